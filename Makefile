@@ -1,0 +1,27 @@
+# Thin wrapper around CMake: `make test` builds and runs every test,
+# `make run` builds and starts the program.
+BUILD_DIR ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all build test run bench clean
+
+all: build
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+build: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/landscape-render --seed 1 --levels 7 --screen
+
+bench: build
+	./$(BUILD_DIR)/landscape-bench
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,40 @@
+// landscape: grows a random fractal landscape and draws it, on an
+// interactive terminal. For batch use there is landscape-render.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "control/driver.h"
+#include "control/run_state.h"
+#include "terminal/detect.h"
+#include "terminal/start_check.h"
+#include "terminal/terminal_platform.h"
+#include "terminal/tty.h"
+
+int main() {
+    namespace terminal = landscape::terminal;
+    if (const auto refusal = terminal::startRefusal(terminal::readStartFacts())) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return 0;
+    }
+    const terminal::DetectionPlan plan =
+        terminal::planDetection([](const char* name) { return std::getenv(name); });
+    if (!plan.warning.empty()) std::fprintf(stderr, "%s\n", plan.warning.c_str());
+
+    terminal::TerminalPlatform platform(plan);
+    if (!platform.ready()) {
+        std::fprintf(stderr, "landscape: cannot put the terminal into raw mode\n");
+        return 1;
+    }
+    try {
+        auto run = std::make_unique<landscape::RunState>(platform);
+        landscape::runProgram(*run);  // every end of the program is status 0
+    } catch (const std::exception& failure) {
+        terminal::restoreTerminal();
+        std::fprintf(stderr, "landscape: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "app/render_tool/options.h"
+
+#include <string_view>
+
+namespace landscape {
+
+const char* const renderUsage =
+    "usage: landscape-render [--seed TEXT] [--levels TEXT] [--screen] [--heights FILE]\n"
+    "                        [--png FILE [--scale K]]\n"
+    "  --seed TEXT     the line typed at the seed prompt (default: an empty line)\n"
+    "  --levels TEXT   the line typed at the level prompt (default: an empty line)\n"
+    "  --screen        print the text screen's 25 rows as they stand at the end,\n"
+    "                  or when the picture replaces them\n"
+    "  --heights FILE  write 'X Y height' for every grid point ('-': standard output)\n"
+    "  --png FILE      write the picture as a 320 x 200 palette PNG\n"
+    "  --scale K       with --png: a 320K x 240K view in the display's 4:3 shape (K 2..8)\n"
+    "Exit status: 0, or 1 after an error stop or a failed write, 2 for a usage error.\n";
+
+namespace {
+
+// An argument quoted in a message, with anything unprintable made harmless.
+std::string printable(std::string_view text) {
+    std::string shown;
+    for (const char c : text.substr(0, 60)) shown += (c >= 32 && c <= 126) ? c : '?';
+    return shown;
+}
+
+std::optional<int> parseScale(std::string_view text) {
+    if (text.size() != 1 || text[0] < '2' || text[0] > '8') return std::nullopt;
+    return text[0] - '0';
+}
+
+}  // namespace
+
+std::optional<RenderOptions> parseRenderOptions(int argc, char** argv, std::string& error) {
+    RenderOptions options;
+    bool scaleGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        const bool takesValue = option == "--seed" || option == "--levels" ||
+                                option == "--heights" || option == "--png" || option == "--scale";
+        if (takesValue && i + 1 >= argc) {
+            error = "option " + printable(option) + " needs a value";
+            return std::nullopt;
+        }
+        if (option == "--seed") {
+            options.seedLine = argv[++i];
+        } else if (option == "--levels") {
+            options.levelsLine = argv[++i];
+        } else if (option == "--heights") {
+            options.heightsPath = argv[++i];
+        } else if (option == "--png") {
+            options.pngPath = argv[++i];
+        } else if (option == "--scale") {
+            const auto scale = parseScale(argv[++i]);
+            if (!scale) {
+                error = "--scale takes a whole number from 2 to 8";
+                return std::nullopt;
+            }
+            options.pngScale = *scale;
+            scaleGiven = true;
+        } else if (option == "--screen") {
+            options.printScreen = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else {
+            error = "unknown option '" + printable(option) + "'";
+            return std::nullopt;
+        }
+    }
+    if (scaleGiven && !options.pngPath) {
+        error = "--scale needs --png";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace landscape

@@ -1,0 +1,92 @@
+#include "app/render_tool/render_tool.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/render_tool/options.h"
+#include "control/driver.h"
+#include "control/run_state.h"
+#include "control/scripted_platform.h"
+#include "image/png_image.h"
+
+namespace landscape {
+namespace {
+
+void printTextScreen(const TextScreen& screen, std::ostream& out) {
+    for (const auto& row : screen.cells) {
+        std::string text;
+        for (const TextCell& cell : row) text += static_cast<char>(cell.code);
+        out << text.substr(0, text.find_last_not_of(' ') + 1) << '\n';
+    }
+}
+
+// One line per grid point of the triangle, X ascending, then Y.
+void printHeights(const HeightGrid& grid, std::ostream& out) {
+    for (int x = 0; x <= grid.E; ++x) {
+        for (int y = 0; y <= x; ++y) {
+            out << x << ' ' << y << ' '
+                << grid.readHeight(static_cast<Integer>(x), static_cast<Integer>(y)) << '\n';
+        }
+    }
+}
+
+bool writeHeights(const std::string& path, const HeightGrid& grid) {
+    if (path == "-") {
+        printHeights(grid, std::cout);
+        return bool(std::cout.flush());
+    }
+    std::ofstream file(path);
+    if (file) printHeights(grid, file);
+    if (file) file.close();
+    if (!file) {
+        std::cerr << "landscape-render: cannot write " << path << ": " << std::strerror(errno) << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool writePicture(const RenderOptions& options, const GraphicsScreen& screen) {
+    std::string error;
+    if (writePngFile(*options.pngPath, screen, options.pngScale, error)) return true;
+    std::cerr << "landscape-render: cannot write " << *options.pngPath << ": " << error << '\n';
+    return false;
+}
+
+int runWith(const RenderOptions& options) {
+    ScriptedPlatform platform({options.seedLine, options.levelsLine});
+    RunState run(platform);
+    const ProgramEnd end = runProgram(run);
+    if (options.printScreen) printTextScreen(platform.lastTextScreen(), std::cout);
+    bool written = true;
+    if (end.pictureShown) {
+        if (options.heightsPath) written = writeHeights(*options.heightsPath, run.grid) && written;
+        if (options.pngPath) written = writePicture(options, run.graphics) && written;
+    }
+    std::cout.flush();
+    if (end.kind == ProgramEnd::Kind::ErrorStop) {
+        std::cerr << end.stopLine << '\n';
+        return 1;
+    }
+    return written ? 0 : 1;
+}
+
+}  // namespace
+
+int runRenderTool(int argc, char** argv) {
+    std::string error;
+    const auto options = parseRenderOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "landscape-render: " << error << " (see --help)\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << renderUsage;
+        return 0;
+    }
+    return runWith(*options);
+}
+
+}  // namespace landscape

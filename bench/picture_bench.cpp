@@ -1,0 +1,90 @@
+// How long the picture encodings take and how many bytes they write, on the
+// real landscape (seed 1, 7 levels).
+
+#include <benchmark/benchmark.h>
+
+#include "control/driver.h"
+#include "control/run_state.h"
+#include "control/scripted_platform.h"
+#include "image/png_image.h"
+#include "terminal/picture_kitty.h"
+#include "terminal/picture_sixel.h"
+#include "terminal/picture_unicode.h"
+
+namespace {
+
+using namespace landscape;
+using namespace landscape::terminal;
+
+const GraphicsScreen& landscapePicture() {
+    static const GraphicsScreen picture = [] {
+        ScriptedPlatform platform({"1", "7"});
+        RunState run(platform);
+        runProgram(run);
+        return run.graphics;
+    }();
+    return picture;
+}
+
+// A 1280 x 960 window of 10 x 20 pixel cells.
+constexpr TerminalSize largeWindow{128, 48, 1280, 960};
+
+void reportBytes(benchmark::State& state, const std::string& bytes) {
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_SixelLargeWindow(benchmark::State& state) {
+    const GraphicsScreen& picture = landscapePicture();
+    std::string out;
+    for (auto _ : state) {
+        out = sixelShowPicture(picture, largeWindow);
+        benchmark::DoNotOptimize(out.data());
+    }
+    const PixelArea area = sixelPictureArea(largeWindow);
+    state.counters["width"] = area.width;
+    state.counters["height"] = area.height;
+    reportBytes(state, out);
+}
+BENCHMARK(BM_SixelLargeWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_Kitty(benchmark::State& state) {
+    const GraphicsScreen& picture = landscapePicture();
+    std::string out;
+    for (auto _ : state) {
+        out = kittyShowPicture(picture, largeWindow);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["png_bytes"] = static_cast<double>(encodePng(picture).size());
+    reportBytes(state, out);
+}
+BENCHMARK(BM_Kitty)->Unit(benchmark::kMicrosecond);
+
+void BM_Unicode200x60(benchmark::State& state) {
+    const GraphicsScreen& picture = landscapePicture();
+    const auto set = static_cast<CharacterSet>(state.range(0));
+    std::string out;
+    for (auto _ : state) {
+        out = unicodeShowPicture(picture, {200, 60}, set);
+        benchmark::DoNotOptimize(out.data());
+    }
+    reportBytes(state, out);
+}
+BENCHMARK(BM_Unicode200x60)
+    ->ArgName("set")
+    ->Arg(static_cast<int>(CharacterSet::Braille))
+    ->Arg(static_cast<int>(CharacterSet::Quadrants))
+    ->Arg(static_cast<int>(CharacterSet::HalfBlocks))
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_PngScale4(benchmark::State& state) {
+    const GraphicsScreen& picture = landscapePicture();
+    std::vector<std::uint8_t> png;
+    for (auto _ : state) {
+        png = encodePng(picture, 4);
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_PngScale4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

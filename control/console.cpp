@@ -1,0 +1,133 @@
+#include "control/console.h"
+
+#include "control/number_text.h"
+
+namespace landscape {
+
+void Console::clearScreen() {
+    for (auto& row : screen.cells) row.fill(TextCell{});
+    screen.cursorRow = 1;
+    screen.cursorColumn = 1;
+    screen.cursorVisible = false;
+}
+
+void Console::writeText(std::string_view text) {
+    for (const char c : text) {
+        screen.at(screen.cursorRow, screen.cursorColumn) =
+            TextCell{static_cast<std::uint8_t>(c), TextScreen::consoleAttribute};
+        if (++screen.cursorColumn > TextScreen::columns) printLineEnd();
+    }
+}
+
+// Goes to column 1 of the next row; on the last row of the window the
+// window (rows 1-24) scrolls up instead. Row 25 never moves.
+void Console::printLineEnd() {
+    screen.cursorColumn = 1;
+    if (screen.cursorRow < TextScreen::windowRows) {
+        ++screen.cursorRow;
+        return;
+    }
+    for (int row = 1; row < TextScreen::windowRows; ++row) screen.cells[row - 1] = screen.cells[row];
+    screen.cells[TextScreen::windowRows - 1].fill(TextCell{});
+}
+
+void Console::actOnBreakRequest() {
+    if (!breakRequest) return;
+    breakRequest = false;
+    keys.clear();
+    throw BreakActedOn{};
+}
+
+// A text that does not fit the rest of the row starts on the next row.
+void Console::printFitted(std::string_view text) {
+    if (screen.cursorColumn - 1 + static_cast<int>(text.size()) > TextScreen::columns) printLineEnd();
+    writeText(text);
+}
+
+void Console::printText(std::string_view text) {
+    collectInput();
+    actOnBreakRequest();
+    printFitted(text);
+}
+
+void Console::printNumber(Extended x) {
+    collectInput();
+    actOnBreakRequest();
+    printFitted(formatNumber(x));
+}
+
+void Console::waitForInput() {
+    platform_.present(screens());
+    platform_.waitForInput();
+}
+
+// One cell back, from column 1 to column 80 of the row above.
+void Console::stepBack() {
+    if (screen.cursorColumn > 1) {
+        --screen.cursorColumn;
+    } else if (screen.cursorRow > 1) {
+        --screen.cursorRow;
+        screen.cursorColumn = TextScreen::columns;
+    }
+}
+
+void Console::eraseLastCharacter() {
+    inputLine.pop_back();
+    stepBack();
+    writeText(" ");
+    stepBack();
+}
+
+const std::string& Console::readLine() {
+    inputLine.clear();
+    screen.cursorVisible = true;
+    for (;;) {
+        collectInput();
+        actOnBreakRequest();
+        if (keys.empty()) {
+            waitForInput();
+            continue;
+        }
+        const Keystroke key = keys.front();
+        keys.pop_front();
+        const bool erasesOne = key == Keystroke::extended(key_code::left) ||
+                               key == Keystroke::character(char_code::backspace);
+        if (erasesOne) {
+            if (!inputLine.empty()) eraseLastCharacter();
+        } else if (key.isExtendedKey) {
+            continue;  // no other extended key edits the line
+        } else if (key.code >= 32 && key.code <= 126) {
+            if (inputLine.size() < maxLineLength) {
+                inputLine.push_back(static_cast<char>(key.code));
+                writeText(std::string_view(&inputLine.back(), 1));
+            }
+        } else if (key.code == char_code::escape) {
+            while (!inputLine.empty()) eraseLastCharacter();
+        } else if (key.code == char_code::enter) {
+            screen.cursorVisible = false;
+            return inputLine;
+        }
+    }
+}
+
+Extended Console::promptNumber(std::string_view prompt) {
+    writeText(prompt);
+    writeText("? ");
+    const std::string& line = readLine();
+    printLineEnd();
+    const auto start = line.find_first_not_of(' ');
+    return parseNumber(start == std::string::npos ? std::string_view{}
+                                                  : std::string_view(line).substr(start));
+}
+
+std::string Console::pollKey() {
+    collectInput();
+    if (keys.empty()) return {};
+    actOnBreakRequest();
+    const Keystroke key = keys.front();
+    keys.pop_front();
+    if (key.isExtendedKey) return std::string{'\0', static_cast<char>(key.code)};
+    return std::string(1, static_cast<char>(key.code));
+}
+
+}  // namespace landscape

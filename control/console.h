@@ -1,0 +1,56 @@
+#pragma once
+// The console: the text screen with its cursor, line entry, the keyboard
+// queue and the break request.
+
+#include <string>
+#include <string_view>
+
+#include "control/extended.h"
+#include "control/keys.h"
+#include "control/platform.h"
+#include "control/text_screen.h"
+
+namespace landscape {
+
+// Thrown when a console operation acts on the break request (the queue has
+// been emptied by then); the driver ends the program.
+struct BreakActedOn {};
+
+class Console {
+public:
+    static constexpr std::size_t maxLineLength = 255;
+
+    Console(Platform& platform, const GraphicsScreen& graphics)
+        : platform_(platform), graphics_(graphics) {}
+
+    TextScreen screen;
+    KeyQueue keys;
+    bool breakRequest = false;
+    std::string inputLine;  // the line typed last: codes 32..126, at most 255
+
+    void clearScreen();
+    void writeText(std::string_view text);
+    void printLineEnd();
+    void printText(std::string_view text);
+    void printNumber(Extended x);
+    const std::string& readLine();
+    Extended promptNumber(std::string_view prompt);
+    std::string pollKey();
+
+    // Shows the screens and blocks until input may have come.
+    void waitForInput();
+    Screens screens() const { return {screen, graphics_}; }
+    // Acts on a pending break request: lowers it, empties the queue, ends.
+    void actOnBreakRequest();
+
+private:
+    void collectInput() { platform_.collectInput(keys, breakRequest); }
+    void printFitted(std::string_view text);
+    void stepBack();
+    void eraseLastCharacter();
+
+    Platform& platform_;
+    const GraphicsScreen& graphics_;
+};
+
+}  // namespace landscape

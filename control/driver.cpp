@@ -1,0 +1,128 @@
+#include "control/driver.h"
+
+#include "control/error_stop.h"
+#include "control/run_state.h"
+#include "render/traversal.h"
+#include "terrain/displacement.h"
+#include "terrain/random.h"
+
+namespace landscape {
+namespace {
+
+// Leading blanks centre each line on the 80-column screen.
+constexpr const char* titleLine = "                             VELMORANTHIQUESCARDIX";
+constexpr const char* byLine = "                                       BY";
+constexpr const char* authorLine = "                                QUIMBERLANDOVETH";
+constexpr const char* creditLine = "                       ALGORITHM FROM PLENTHOVARISCULMEN";
+constexpr Integer pauseCount = 1500;
+
+void showTitleScreen(Console& console) {
+    for (int i = 0; i < 3; ++i) console.printLineEnd();
+    console.printText(titleLine);
+    console.printLineEnd();
+    console.printText(byLine);
+    console.printLineEnd();
+    console.printText(authorLine);
+    console.printLineEnd();
+    console.printLineEnd();
+    console.printText(creditLine);
+    console.printLineEnd();
+    console.printLineEnd();
+}
+
+// A counted pause: as long as the count takes, no clock.
+void titlePause() {
+    for (CountingLoop i(1, pauseCount); i.running(); i.advance()) {
+    }
+}
+
+Real storeReal(RunState& run, Extended x) {
+    const Real stored = toReal(run.faults, x);
+    run.faults.check();
+    return stored;
+}
+
+Integer storeInteger(RunState& run, Extended x) {
+    const Integer stored = toInteger(run.faults, x);
+    run.faults.check();
+    return stored;
+}
+
+// E = 2^N (1 for N <= 0), summed up the way the size loop does, so that
+// N >= 15 overflows; H = E / 2 rounded to even.
+void sizeGrid(RunState& run) {
+    Integer M = 2;
+    for (CountingLoop I(1, run.params.N); I.running(); I.advance()) {
+        const Integer power = checkedSubtract(I.value(), 1);
+        M = storeInteger(run, powReal(run.faults, 2, power) + Extended(M));
+    }
+    run.grid.E = checkedSubtract(M, 1);
+    run.grid.H = storeInteger(run, divide(run.faults, run.grid.E, 2));
+}
+
+void setViewConstants(RunState& run) {
+    RunParameters& p = run.params;
+    p.PI = storeReal(run, 3.1416);
+    p.A1 = storeReal(run, divide(run.faults, Extended(30) * Extended(p.PI), 180));
+    p.A2 = storeReal(run, Extended(1.2) * Extended(p.A1));
+}
+
+void growLandscape(RunState& run) {
+    RunParameters& p = run.params;
+    for (CountingLoop L(1, p.N); L.running(); L.advance()) {
+        p.L = L.value();
+        p.R = storeInteger(run, divide(run.faults, 10000, powReal(run.faults, 1.8, p.L)));
+        run.console.printText("WORKING ON LEVEL");
+        run.console.printNumber(p.L);
+        run.console.printLineEnd();
+        run.faults.check();
+        p.S = storeInteger(run, divide(run.faults, run.grid.E, powReal(run.faults, 2, p.L)));
+        p.D = checkedMultiply(2, p.S);
+        growLevel(run);
+    }
+}
+
+// A key ends the wait. The break key ends it too, even with no other key
+// waiting: on the picture it is the way out.
+void waitForKey(RunState& run) {
+    Console& console = run.console;
+    while (console.pollKey().empty()) {
+        console.actOnBreakRequest();
+        console.waitForInput();
+    }
+}
+
+void runSequence(RunState& run) {
+    Console& console = run.console;
+    console.clearScreen();
+    showTitleScreen(console);
+    titlePause();
+    seedRandom(console, run.faults, run.random);
+    console.printLineEnd();
+    run.params.N = storeInteger(run, console.promptNumber("NUMBER OF LEVELS"));
+    sizeGrid(run);
+    setViewConstants(run);
+    growLandscape(run);
+    renderLandscape(run);
+    waitForKey(run);
+}
+
+}  // namespace
+
+ProgramEnd runProgram(RunState& run) {
+    try {
+        try {
+            runSequence(run);
+            endProgram(run, ProgramEnd::of(ProgramEnd::Kind::Normal));
+        } catch (const FailedCheck& failed) {
+            stopWithError(run, failed.number);
+        } catch (const BreakActedOn&) {
+            endProgram(run, ProgramEnd::of(ProgramEnd::Kind::Break));
+        }
+    } catch (const ProgramEnd& end) {
+        return end;
+    }
+    return {};  // not reached: every path above ends the program
+}
+
+}  // namespace landscape

@@ -1,0 +1,23 @@
+#pragma once
+// The ends of the program: the numbered stop line, and the end itself.
+
+#include "control/errors.h"
+#include "control/program_end.h"
+
+namespace landscape {
+
+struct RunState;
+
+// The location printed on the stop line. The program has no code offsets to
+// show, so every stop names location 0.
+inline constexpr int stopLocation = 0;
+
+// Writes "Error n  at pgm-ctr: 0 " on a fresh row (a pending floating-point
+// fault's number takes precedence over `number`) and ends the program.
+[[noreturn]] void stopWithError(RunState& run, ErrorNumber number);
+
+// Gives the display back in its start mode and ends the run by throwing
+// `end` (completed with whether the picture was showing).
+[[noreturn]] void endProgram(RunState& run, ProgramEnd end);
+
+}  // namespace landscape

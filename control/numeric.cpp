@@ -1,0 +1,117 @@
+#include "control/numeric.h"
+
+#include <cmath>
+
+namespace landscape {
+namespace {
+
+Integer fitInteger(std::int32_t exact) {
+    if (exact < -32768 || exact > 32767) failCheck(ErrorNumber::Overflow);
+    return static_cast<Integer>(exact);
+}
+
+bool isWhole(long double x) { return std::isfinite(x) && std::floor(x) == x; }
+
+// b^n for a whole n with 1 <= n < 65536: from the leading bit of n down,
+// square, and multiply by b where the bit is 1. Every product rounds once.
+Extended powerBySquaring(Extended base, std::uint32_t n) {
+    int bit = 15;
+    while (((n >> bit) & 1u) == 0) --bit;
+    Extended result = base;
+    for (--bit; bit >= 0; --bit) {
+        result = result * result;
+        if ((n >> bit) & 1u) result = result * base;
+    }
+    return result;
+}
+
+}  // namespace
+
+Integer checkedAdd(Integer a, Integer b) { return fitInteger(std::int32_t{a} + b); }
+Integer checkedSubtract(Integer a, Integer b) { return fitInteger(std::int32_t{a} - b); }
+Integer checkedMultiply(Integer a, Integer b) { return fitInteger(std::int32_t{a} * b); }
+Integer checkedNegate(Integer a) { return fitInteger(-std::int32_t{a}); }
+
+std::optional<Integer> nearestInteger(Extended x) {
+    const long double nearest = std::rint(x.native());  // ties to even
+    if (!(nearest >= -32768.0L && nearest <= 32767.0L)) return std::nullopt;
+    return static_cast<Integer>(nearest);
+}
+
+Integer toInteger(NumericFaults& faults, Extended x) {
+    if (auto nearest = nearestInteger(x)) return *nearest;
+    faults.note(ErrorNumber::Overflow);
+    return 0;
+}
+
+std::optional<Real> nearestReal(Extended x) {
+    const Real nearest = static_cast<Real>(x.native());
+    if (!std::isfinite(nearest)) return std::nullopt;
+    return nearest;
+}
+
+Real toReal(NumericFaults& faults, Extended x) {
+    if (auto nearest = nearestReal(x)) return *nearest;
+    faults.note(ErrorNumber::Overflow);
+    return 0;
+}
+
+Extended divide(NumericFaults& faults, Extended a, Extended b) {
+    if (b == Extended(0)) {
+        faults.note(ErrorNumber::DivisionByZero);
+        return 0;
+    }
+    return Extended::fromNative(a.native() / b.native());
+}
+
+Extended floorReal(Extended x) { return Extended::fromNative(std::floor(x.native())); }
+
+Extended sqrtReal(NumericFaults& faults, Extended x) {
+    if (x < Extended(0)) {
+        faults.note(ErrorNumber::InvalidArgument);
+        return 0;
+    }
+    return Extended::fromNative(std::sqrt(x.native()));
+}
+
+namespace {
+// Arguments this large cannot be reduced.
+constexpr long double trigArgumentLimit = 9223372036854775808.0L;  // 2^63
+
+bool trigArgumentTooLarge(NumericFaults& faults, Extended x) {
+    if (std::fabs(x.native()) < trigArgumentLimit) return false;
+    faults.note(ErrorNumber::InvalidArgument);
+    return true;
+}
+}  // namespace
+
+Extended sinReal(NumericFaults& faults, Extended x) {
+    if (trigArgumentTooLarge(faults, x)) return 0;
+    return Extended::fromNative(std::sin(x.native()));
+}
+
+Extended cosReal(NumericFaults& faults, Extended x) {
+    if (trigArgumentTooLarge(faults, x)) return 0;
+    return Extended::fromNative(std::cos(x.native()));
+}
+
+Extended atanReal(Extended x) { return Extended::fromNative(std::atan(x.native())); }
+
+Extended powReal(NumericFaults& faults, Extended base, Extended exponent) {
+    const long double b = base.native();
+    const long double e = exponent.native();
+    if (e == 0) return 1;
+    if (b == 0 && e > 0) return 0;
+    if (isWhole(e) && std::fabs(e) < 65536.0L) {
+        const Extended power = powerBySquaring(base, static_cast<std::uint32_t>(std::fabs(e)));
+        return e < 0 ? divide(faults, 1, power) : power;
+    }
+    if (b > 0) return Extended::fromNative(std::exp2(e * std::log2(b)));
+    if (!isWhole(e)) {
+        faults.note(ErrorNumber::InvalidArgument);
+        return 0;
+    }
+    return Extended::fromNative(std::pow(b, e));  // a case this program never meets
+}
+
+}  // namespace landscape

@@ -1,0 +1,43 @@
+#pragma once
+// What the program needs from the world outside it: keystrokes and break
+// requests coming in, and somewhere to show its screens. The program itself
+// does no I/O; a terminal or the batch tool implements this.
+
+#include "control/keys.h"
+#include "control/text_screen.h"
+#include "render/graphics_screen.h"
+
+namespace landscape {
+
+// What the program shows: the text screen until the picture starts, then the
+// graphics screen (GraphicsScreen::showing).
+struct Screens {
+    const TextScreen& text;
+    const GraphicsScreen& graphics;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Moves the keystrokes that have arrived into the queue, in typing order,
+    // and raises the break request when the break key was pressed. Never
+    // blocks.
+    virtual void collectInput(KeyQueue& keys, bool& breakRequest) = 0;
+
+    // Blocks until input (or a break, or anything else that could change what
+    // collectInput finds) may have arrived. May return early.
+    virtual void waitForInput() = 0;
+
+    // The screens changed. Called before every wait and when the picture is
+    // complete; what is shown must be up to date when this returns.
+    virtual void present(const Screens& screens) = 0;
+
+    // The run is over: give the display back as it was at the start. When the
+    // graphics screen was showing, the start mode returns blank with the
+    // cursor at the top left; otherwise the text screen stays as it stands,
+    // with the cursor shown at the cursor cell.
+    virtual void restoreStartMode(const Screens& screens) = 0;
+};
+
+}  // namespace landscape

@@ -1,0 +1,128 @@
+#include "image/png_image.h"
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace landscape {
+
+namespace {
+
+constexpr int maxScale = 8;
+constexpr int bitsPerPixel = 2;
+constexpr int pixelsPerByte = 8 / bitsPerPixel;
+
+// Without these libpng would print to stderr, which is the user's terminal.
+[[noreturn]] void failQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignoreWarning(png_structp, png_const_charp) {}
+
+void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    try {
+        bytes->insert(bytes->end(), data, data + length);
+    } catch (...) {
+        png_error(png, "out of memory");
+    }
+}
+void flushNothing(png_structp) {}
+
+// One image row, `scale` output pixels per source pixel, four pixels to a
+// byte with the leftmost in the high bits.
+void packRow(const GraphicsScreen& screen, int sourceRow, int scale, std::uint8_t* packed) {
+    const int width = GraphicsScreen::width * scale;
+    std::memset(packed, 0, static_cast<std::size_t>(width / pixelsPerByte));
+    for (int x = 0; x < width; ++x) {
+        const int shift = 8 - bitsPerPixel * (x % pixelsPerByte + 1);
+        packed[x / pixelsPerByte] |= (screen.at(x / scale, sourceRow) & 3) << shift;
+    }
+}
+
+// Kept apart from encodePng so that nothing with a destructor lives in the
+// frame that libpng may longjmp back to.
+bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+               png_bytepp rows, std::vector<std::uint8_t>* bytes) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, bytes, appendToBuffer, flushNothing);
+    png_set_IHDR(png, info, width, height, bitsPerPixel, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[4];
+    for (int i = 0; i < 4; ++i)
+        palette[i] = {screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue};
+    png_set_PLTE(png, info, palette, 4);
+    // Palette rows of long runs compress best unfiltered (measured on the
+    // landscape: every other filter choice gives a larger file).
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_set_compression_mem_level(png, 9);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale) {
+    if (scale < 1 || scale > maxScale) throw std::invalid_argument("PNG scale must be 1 to 8");
+    const int width = GraphicsScreen::width * scale;
+    const int height = scale == 1 ? GraphicsScreen::height : 240 * scale;
+    const std::size_t rowBytes = static_cast<std::size_t>(width / pixelsPerByte);
+
+    std::vector<std::uint8_t> packed(rowBytes * GraphicsScreen::height);
+    for (int y = 0; y < GraphicsScreen::height; ++y) packRow(screen, y, scale, &packed[y * rowBytes]);
+    // Each output row shows source row floor(r * 200 / height): the pixels
+    // become 1.2 times taller than wide at every scale but 1.
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int r = 0; r < height; ++r)
+        rows[r] = &packed[static_cast<std::size_t>(r) * GraphicsScreen::height / height * rowBytes];
+
+    std::vector<std::uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, ignoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool written = info && writeRows(png, info, width, height, rows.data(), &bytes);
+    png_destroy_write_struct(&png, &info);
+    if (!written) throw std::runtime_error("PNG encoding failed");
+    return bytes;
+}
+
+bool writePngFile(const std::string& path, const GraphicsScreen& screen, int scale,
+                  std::string& error) {
+    if (scale < 1 || scale > maxScale) {
+        error = "the scale must be 1 to 8";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = encodePng(screen, scale);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat status {};
+    const bool regularFile = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+    errno = 0;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int reason = errno;
+    // The data may sit in the stdio buffer until fclose: only its result
+    // tells that the file is complete (a full disk shows up here).
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (ok) return true;
+    error = reason != 0 ? std::strerror(reason) : "write failed";
+    // A half-written image is worse than none; a device (or pipe) is not ours to remove.
+    if (regularFile) std::remove(path.c_str());
+    return false;
+}
+
+}  // namespace landscape

@@ -1,0 +1,27 @@
+#pragma once
+// The graphics screen as a PNG image with a four-entry palette.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/graphics_screen.h"
+
+namespace landscape {
+
+// The palette: 0 black, 1 cyan, 2 red, 3 light grey.
+struct PaletteColour { std::uint8_t red, green, blue; };
+inline constexpr PaletteColour screenPalette[4] = {
+    {0x00, 0x00, 0x00}, {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0xAA, 0xAA}};
+
+// scale 1: the exact 320 x 200 screen. scale K (2..8): 320K x 240K, each
+// pixel K wide and 1.2K tall (nearest neighbour), the shape the picture has
+// on a 4:3 display. Palette indexes equal the colour indexes.
+std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale = 1);
+
+// Writes encodePng(screen, scale) to `path`; on failure returns false and
+// sets `error` to the reason.
+bool writePngFile(const std::string& path, const GraphicsScreen& screen, int scale,
+                  std::string& error);
+
+}  // namespace landscape

@@ -1,0 +1,42 @@
+#include "render/graphics_screen.h"
+
+#include "control/run_state.h"
+#include "render/line_clipping.h"
+
+namespace landscape {
+
+void enterGraphicsScreen(RunState& run) {
+    run.platform.present(run.console.screens());  // the text screen as it stands, one last time
+    run.graphics.pixels.fill(0);
+    run.console.screen.cursorRow = 1;
+    run.console.screen.cursorColumn = 1;
+    run.console.screen.cursorVisible = false;
+    run.graphics.showing = true;
+}
+
+namespace {
+bool onScreen(PixelPoint p) {
+    return p.x >= 0 && p.x < GraphicsScreen::width && p.y >= 0 && p.y < GraphicsScreen::height;
+}
+}  // namespace
+
+void drawLine(GraphicsScreen& screen, NumericFaults& faults, Real x1, Real y1, Extended x2,
+              Extended y2, Integer colour) {
+    if (!screen.showing) failCheck(ErrorNumber::InvalidArgument);
+    const auto ix1 = nearestInteger(x1), iy1 = nearestInteger(y1);
+    const auto ix2 = nearestInteger(x2), iy2 = nearestInteger(y2);
+    if (!ix1 || !iy1 || !ix2 || !iy2) {
+        faults.note(ErrorNumber::Overflow);
+        return;
+    }
+    const auto c = static_cast<std::uint8_t>(static_cast<std::uint16_t>(colour) & 3u);
+    PixelSegment segment{{*ix1, *iy1}, {*ix2, *iy2}};
+    if (!onScreen(segment.first) || !onScreen(segment.second)) {
+        const auto clipped = clipSegment(faults, segment.first, segment.second);
+        if (!clipped) return;
+        segment = *clipped;
+    }
+    traceSegment(screen, segment, c);
+}
+
+}  // namespace landscape

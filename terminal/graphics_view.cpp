@@ -1,0 +1,47 @@
+#include "terminal/graphics_view.h"
+
+#include <algorithm>
+
+#include "terminal/tty.h"
+
+namespace landscape::terminal {
+
+void GraphicsView::paint(const GraphicsScreen& screen, const TerminalSize& size, std::string& out) {
+    if (!entered_) enter(out);
+    const bool same = drawn_ && size == drawnSize_ &&
+                      std::equal(screen.pixels.begin(), screen.pixels.end(), drawnPixels_.begin(),
+                                 drawnPixels_.end());
+    if (!same) draw(screen, size, out);
+}
+
+void GraphicsView::leave(std::string& out) {
+    if (drawn_) out += renderer_->remove();
+    out += "\x1b[0m";
+    if (entered_) out += "\x1b[?1049l";
+    drawn_ = false;
+    entered_ = false;
+}
+
+void GraphicsView::forget() {
+    drawn_ = false;
+    entered_ = false;
+}
+
+void GraphicsView::enter(std::string& out) {
+    noteAlternateScreen(true);
+    out += "\x1b[?1049h\x1b[?25l";
+    entered_ = true;
+    drawn_ = false;
+}
+
+void GraphicsView::draw(const GraphicsScreen& screen, const TerminalSize& size, std::string& out) {
+    if (drawn_) out += renderer_->remove();
+    out += "\x1b[0;40m\x1b[H\x1b[2J";
+    notePictureShown(true);
+    out += renderer_->show(screen, size);
+    drawnPixels_.assign(screen.pixels.begin(), screen.pixels.end());
+    drawnSize_ = size;
+    drawn_ = true;
+}
+
+}  // namespace landscape::terminal

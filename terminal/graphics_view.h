@@ -1,0 +1,55 @@
+#pragma once
+// Shows the graphics screen on the terminal's alternate screen, drawn by the
+// chosen picture renderer, and draws it again when it or the window changed.
+//
+// Sequences:
+//   CSI ? 1049 h        to the alternate screen (and CSI ? 1049 l back)
+//   CSI ? 25 l          cursor hidden
+//   CSI 0 ; 40 m, CSI H, CSI 2 J   black, home, cleared, before each drawing
+//   the renderer's own show and remove
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/graphics_screen.h"
+#include "terminal/picture.h"
+#include "terminal/terminal_size.h"
+
+namespace landscape::terminal {
+
+class GraphicsView {
+public:
+    explicit GraphicsView(std::unique_ptr<PictureRenderer> renderer)
+        : renderer_(std::move(renderer)) {}
+
+    // Appends what makes the alternate screen show `screen` at `size`. The
+    // first call switches to the alternate screen; the picture is drawn again
+    // only when its pixels or the size changed since it was last drawn.
+    void paint(const GraphicsScreen& screen, const TerminalSize& size, std::string& out);
+
+    // Appends what removes the picture and goes back to the normal screen.
+    // The caller notes the alternate screen off once these bytes are out.
+    void leave(std::string& out);
+
+    // The terminal was given back meanwhile (a stop): it shows neither the
+    // alternate screen nor the picture any more.
+    void forget();
+
+    bool onAlternateScreen() const { return entered_; }
+
+    // What removes the picture, for the restore that signals reach.
+    std::string removal() { return renderer_->remove(); }
+
+private:
+    void enter(std::string& out);
+    void draw(const GraphicsScreen& screen, const TerminalSize& size, std::string& out);
+
+    std::unique_ptr<PictureRenderer> renderer_;
+    bool entered_ = false;
+    bool drawn_ = false;
+    TerminalSize drawnSize_{};
+    std::vector<std::uint8_t> drawnPixels_;
+};
+
+}  // namespace landscape::terminal

@@ -1,0 +1,30 @@
+#pragma once
+// The picture as a sixel image, scaled by the program to the window: the
+// terminals that show sixels ignore its aspect ratio settings, so the
+// pixels are made square here.
+
+#include <string>
+
+#include "render/graphics_screen.h"
+#include "terminal/picture_layout.h"
+#include "terminal/terminal_size.h"
+
+namespace landscape::terminal {
+
+// Eight times the screen width: larger only costs time and bytes.
+inline constexpr int sixelWidest = 8 * GraphicsScreen::width;
+inline constexpr int sixelBandHeight = 6;
+
+// The size sixelShowPicture draws the picture at in `size`.
+PixelArea sixelPictureArea(const TerminalSize& size);
+
+// The screen as one sixel image of `area` pixels (nearest neighbour), every
+// pixel painted, black included. No trailing graphics new line, so the
+// cursor stays on the image's last text row.
+std::string encodeSixel(const GraphicsScreen& screen, PixelArea area);
+
+// Cursor home, then encodeSixel at sixelPictureArea(size). Empty when
+// nothing fits.
+std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& size);
+
+}  // namespace landscape::terminal

@@ -1,0 +1,173 @@
+#include "terminal/terminal_platform.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "terminal/method_probe.h"
+#include "terminal/signals.h"
+#include "terminal/tty.h"
+
+namespace landscape::terminal {
+namespace {
+
+constexpr std::uint8_t suspendKey = 26;  // Ctrl+Z
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform(const DetectionPlan& plan)
+    : inputFd_(STDIN_FILENO), outputFd_(STDOUT_FILENO), input_(STDIN_FILENO) {
+    if (!installSignalHandlers()) return;
+    ready_ = enterRawMode(inputFd_, outputFd_);
+    size_ = currentSize();
+    if (ready_) choosePictureMethod(plan);
+    if (size_.pixelWidth > 0 && size_.pixelHeight > 0) {
+        cellPixelWidth_ = size_.pixelWidth / size_.columns;
+        cellPixelHeight_ = size_.pixelHeight / size_.rows;
+    }
+    graphics_.emplace(makePictureRenderer(method_));
+    setPictureRemoval(graphics_->removal());
+}
+
+TerminalPlatform::~TerminalPlatform() { restoreTerminal(); }
+
+void TerminalPlatform::choosePictureMethod(const DetectionPlan& plan) {
+    if (plan.decided) {
+        method_ = *plan.decided;
+        return;
+    }
+    if (!plan.sendQueries) return;
+    std::vector<InputEvent> typedMeanwhile;
+    const DetectionReplies replies = probeTerminal(input_, outputFd_, typedMeanwhile);
+    method_ = replies.choose();
+    replies.fillPixelSize(size_);
+    take(typedMeanwhile);
+}
+
+void TerminalPlatform::collectInput(KeyQueue& keys, bool& breakRequest) {
+    if (noteSignals()) repaint();
+    std::vector<InputEvent> events;
+    input_.readAvailable(events);
+    input_.expireEscape(events);
+    take(events);
+    while (!typed_.empty()) {
+        keys.push_back(typed_.front());
+        typed_.pop_front();
+    }
+    if (breakPending_ || inputOver()) breakRequest = true;
+    breakPending_ = false;
+}
+
+void TerminalPlatform::waitForInput() {
+    if (!typed_.empty() || breakPending_ || inputOver()) return;
+    if (noteSignals()) {
+        repaint();
+        return;
+    }
+    flush();
+    pollfd watched[2] = {{inputFd_, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+    // Blocks until a byte or a signal comes; only an unfinished escape
+    // sequence puts a limit on the wait.
+    const int ready = poll(watched, 2, input_.escapeMillisecondsLeft());
+    std::vector<InputEvent> events;
+    if (ready > 0 && watched[0].revents != 0) input_.readAvailable(events);
+    input_.expireEscape(events);
+    take(events);
+    if (noteSignals()) repaint();
+}
+
+void TerminalPlatform::present(const Screens& screens) {
+    lastText_ = &screens.text;
+    lastGraphics_ = &screens.graphics;
+    noteSignals();
+    paint(screens);
+    flush();
+}
+
+void TerminalPlatform::restoreStartMode(const Screens& screens) {
+    noteSignals();
+    if (screens.graphics.showing || graphics_->onAlternateScreen()) {
+        if (graphics_->onAlternateScreen()) {
+            graphics_->leave(out_);
+            flush();
+            notePictureShown(false);
+            noteAlternateScreen(false);
+        }
+        out_ += "\x1b[0m\x1b[H\x1b[2J";  // the normal screen blank, cursor top left
+    } else {
+        text_.paint(screens.text, size_, out_);
+        text_.placeCursor(screens.text, size_, out_);
+        out_ += "\x1b[0m\r\n";  // the shell's prompt starts on a fresh row
+    }
+    flush();
+    restoreTerminal();
+    ended_ = true;
+}
+
+void TerminalPlatform::take(std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) {
+        if (event.kind == InputEvent::Kind::Break) {
+            breakPending_ = true;
+        } else if (event.kind == InputEvent::Kind::Key) {
+            if (event.key == Keystroke::character(suspendKey)) {
+                suspend();
+            } else {
+                typed_.push_back(event.key);
+            }
+        }
+        // Late replies to the start's queries mean nothing now.
+    }
+    events.clear();
+}
+
+void TerminalPlatform::suspend() {
+    flush();
+    suspendProcess();
+    if (noteSignals()) repaint();
+}
+
+// Takes in the signals that came; true when the screen must be painted again.
+bool TerminalPlatform::noteSignals() {
+    const SignalEvents signals = takeSignalEvents();
+    if (signals.interrupt) breakPending_ = true;
+    if (signals.resumed) {
+        text_.forget();
+        graphics_->forget();
+    }
+    if (signals.resize || signals.resumed) size_ = currentSize();
+    return signals.resize || signals.resumed;
+}
+
+void TerminalPlatform::repaint() {
+    if (lastText_ == nullptr || ended_) return;
+    paint({*lastText_, *lastGraphics_});
+    flush();
+}
+
+void TerminalPlatform::paint(const Screens& screens) {
+    if (screens.graphics.showing) {
+        graphics_->paint(screens.graphics, size_, out_);
+    } else {
+        text_.paint(screens.text, size_, out_);
+    }
+}
+
+void TerminalPlatform::flush() {
+    if (out_.empty()) return;
+    if (!writeFullyUnlessChanged(outputFd_, out_, stopGeneration())) outputBroken_ = true;
+    out_.clear();
+}
+
+// The window's size now; its pixel size from the cell size found at the
+// start when the terminal driver does not know it.
+TerminalSize TerminalPlatform::currentSize() const {
+    std::optional<TerminalSize> size = readTerminalSize(outputFd_);
+    if (!size) size = readTerminalSize(inputFd_);
+    if (!size) return size_.columns > 0 ? size_ : TerminalSize{};
+    if ((size->pixelWidth == 0 || size->pixelHeight == 0) && cellPixelWidth_ > 0) {
+        size->pixelWidth = cellPixelWidth_ * size->columns;
+        size->pixelHeight = cellPixelHeight_ * size->rows;
+    }
+    return *size;
+}
+
+}  // namespace landscape::terminal

@@ -1,0 +1,68 @@
+#pragma once
+// The program on a real terminal: keys from its input, the text screen on
+// its normal screen, the picture on its alternate screen, and the terminal
+// given back at every end.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/platform.h"
+#include "terminal/detect.h"
+#include "terminal/graphics_view.h"
+#include "terminal/terminal_input.h"
+#include "terminal/text_view.h"
+
+namespace landscape::terminal {
+
+class TerminalPlatform : public Platform {
+public:
+    // Takes over the terminal on standard input and output: the signal
+    // handlers, raw mode, and the picture method (asking the terminal when
+    // `plan` says to).
+    explicit TerminalPlatform(const DetectionPlan& plan);
+    ~TerminalPlatform() override;
+    TerminalPlatform(const TerminalPlatform&) = delete;
+    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+    // False when the terminal's modes could not be set; nothing was changed.
+    bool ready() const { return ready_; }
+    PictureMethod pictureMethod() const { return method_; }
+
+    void collectInput(KeyQueue& keys, bool& breakRequest) override;
+    void waitForInput() override;
+    void present(const Screens& screens) override;
+    void restoreStartMode(const Screens& screens) override;
+
+private:
+    void choosePictureMethod(const DetectionPlan& plan);
+    void take(std::vector<InputEvent>& events);
+    void suspend();
+    bool noteSignals();
+    void repaint();
+    void paint(const Screens& screens);
+    void flush();
+    TerminalSize currentSize() const;
+    bool inputOver() const { return input_.ended() || outputBroken_; }
+
+    int inputFd_;
+    int outputFd_;
+    bool ready_ = false;
+    TerminalInput input_;
+    PictureMethod method_ = PictureMethod::Unicode;
+    std::optional<GraphicsView> graphics_;
+    TextView text_;
+    std::string out_;
+    KeyQueue typed_;
+    bool breakPending_ = false;
+    bool outputBroken_ = false;
+    bool ended_ = false;
+    TerminalSize size_{};
+    int cellPixelWidth_ = 0;   // from the start's pixel size; 0 unknown
+    int cellPixelHeight_ = 0;
+    const TextScreen* lastText_ = nullptr;  // the screens presented last
+    const GraphicsScreen* lastGraphics_ = nullptr;
+};
+
+}  // namespace landscape::terminal

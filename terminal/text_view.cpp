@@ -1,0 +1,145 @@
+#include "terminal/text_view.h"
+
+#include <algorithm>
+
+namespace landscape::terminal {
+namespace {
+
+// The PC's colour order (blue first) to the terminal's (red first).
+constexpr int terminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// A rewritten run of unchanged cells is shorter than a cursor position up
+// to this length.
+constexpr int longestBridge = 4;
+
+void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void appendCursorPosition(std::string& out, int row, int column) {
+    out += "\x1b[";
+    appendNumber(out, row);
+    out += ';';
+    appendNumber(out, column);
+    out += 'H';
+}
+
+}  // namespace
+
+std::string attributeSequence(std::uint8_t attribute) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    std::string sequence = "\x1b[0;";
+    appendNumber(sequence, (foreground >= 8 ? 90 : 30) + terminalColour[foreground & 7]);
+    sequence += ';';
+    appendNumber(sequence, 40 + terminalColour[background]);
+    if (attribute & 0x80) sequence += ";5";
+    sequence += 'm';
+    return sequence;
+}
+
+char shownCharacter(std::uint8_t code) {
+    if (code >= 32 && code <= 126) return static_cast<char>(code);
+    return code == 0 ? ' ' : '?';
+}
+
+void TextView::paint(const TextScreen& screen, const TerminalSize& size, std::string& out) {
+    if (!known_ || size != paintedSize_) clearTerminal(size, out);
+    const int rows = std::min(size.rows, TextScreen::rows);
+    const int columns = std::min(size.columns, TextScreen::columns);
+    for (int row = 1; row <= rows; ++row) paintRow(screen, row, columns, out);
+    showCursor(screen, rows, columns, out);
+}
+
+void TextView::placeCursor(const TextScreen& screen, const TerminalSize& size, std::string& out) {
+    const int row = std::clamp(screen.cursorRow, 1, std::max(1, std::min(size.rows, TextScreen::rows)));
+    const int column =
+        std::clamp(screen.cursorColumn, 1, std::max(1, std::min(size.columns, TextScreen::columns)));
+    if (row == cursorRow_ && column == cursorColumn_) return;
+    appendCursorPosition(out, row, column);
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void TextView::forget() {
+    known_ = false;
+    cursorRow_ = cursorColumn_ = unknown;
+    attribute_ = -1;
+    cursorShown_ = -1;
+}
+
+// The clear fills the terminal in the attribute in force (black background),
+// so afterwards every cell shows a blank in the console attribute.
+void TextView::clearTerminal(const TerminalSize& size, std::string& out) {
+    out += attributeSequence(TextScreen::consoleAttribute);
+    attribute_ = TextScreen::consoleAttribute;
+    out += "\x1b[H\x1b[2J";
+    cursorRow_ = cursorColumn_ = 1;
+    for (auto& row : shown_) row.fill(TextCell{' ', TextScreen::consoleAttribute});
+    known_ = true;
+    paintedSize_ = size;
+}
+
+void TextView::paintRow(const TextScreen& screen, int row, int columns, std::string& out) {
+    for (int column = 1; column <= columns; ++column) {
+        const TextCell cell = screen.at(row, column);
+        if (cell == shown_[row - 1][column - 1]) continue;
+        moveTo(row, column, out);
+        writeCell(cell, row, column, out);
+    }
+}
+
+void TextView::moveTo(int row, int column, std::string& out) {
+    if (row == cursorRow_ && column == cursorColumn_) return;
+    if (bridgeTo(row, column, out)) return;
+    if (column == 1 && cursorRow_ != unknown && row == cursorRow_ + 1) {
+        out += "\r\n";
+    } else {
+        appendCursorPosition(out, row, column);
+    }
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+// Rewrites the few unchanged cells between the cursor and `column` when they
+// already have the attribute in force: shorter than a cursor position.
+bool TextView::bridgeTo(int row, int column, std::string& out) {
+    if (row != cursorRow_ || column < cursorColumn_ || column - cursorColumn_ > longestBridge) {
+        return false;
+    }
+    for (int c = cursorColumn_; c < column; ++c) {
+        if (shown_[row - 1][c - 1].attribute != attribute_) return false;
+    }
+    for (int c = cursorColumn_; c < column; ++c) out += shownCharacter(shown_[row - 1][c - 1].code);
+    cursorColumn_ = column;
+    return true;
+}
+
+void TextView::writeCell(TextCell cell, int row, int column, std::string& out) {
+    if (cell.attribute != attribute_) {
+        out += attributeSequence(cell.attribute);
+        attribute_ = cell.attribute;
+    }
+    out += shownCharacter(cell.code);
+    shown_[row - 1][column - 1] = cell;
+    // In the terminal's last column the cursor waits to wrap; where it goes
+    // next depends on the terminal, so it is positioned afresh.
+    if (column >= paintedSize_.columns) {
+        cursorRow_ = cursorColumn_ = unknown;
+    } else {
+        cursorColumn_ = column + 1;
+    }
+}
+
+void TextView::showCursor(const TextScreen& screen, int rows, int columns, std::string& out) {
+    const bool wanted = screen.cursorVisible && screen.cursorRow >= 1 && screen.cursorRow <= rows &&
+                        screen.cursorColumn >= 1 && screen.cursorColumn <= columns;
+    if (wanted) {
+        moveTo(screen.cursorRow, screen.cursorColumn, out);
+        if (cursorShown_ != 1) out += "\x1b[?25h";
+        cursorShown_ = 1;
+    } else if (cursorShown_ != 0) {
+        out += "\x1b[?25l";
+        cursorShown_ = 0;
+    }
+}
+
+}  // namespace landscape::terminal

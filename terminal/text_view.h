@@ -1,0 +1,64 @@
+#pragma once
+// Paints the 80 x 25 text screen at the top left of the terminal's normal
+// screen, writing only the cells that differ from what the terminal shows.
+//
+// Sequences:
+//   CSI H, CSI 2 J        home and clear, before the first paint and after
+//                         the terminal's contents were lost or resized
+//   CSI row ; column H    cursor position
+//   CR LF                 to column 1 of the next row, where that is shorter
+//   CSI 0 ; fg ; bg m     the cell attribute in 16 colours (light grey on
+//                         black is CSI 0;37;40 m)
+//   CSI ? 25 h / l        cursor shown while a line is typed, hidden otherwise
+
+#include <array>
+#include <string>
+
+#include "control/text_screen.h"
+#include "terminal/terminal_size.h"
+
+namespace landscape::terminal {
+
+// The SGR sequence for a text attribute: colour bits 0..3 the foreground,
+// 4..6 the background, bit 7 blinking.
+std::string attributeSequence(std::uint8_t attribute);
+
+// The character a cell code is shown as: 32..126 as themselves, anything
+// else as a blank (0) or '?', so no control byte reaches the terminal.
+char shownCharacter(std::uint8_t code);
+
+class TextView {
+public:
+    // Appends to `out` what brings the terminal from what it shows to
+    // `screen`. Only the part that fits `size` is painted: columns up to 80,
+    // rows up to 24, and row 25 when the terminal has 25 rows or more.
+    void paint(const TextScreen& screen, const TerminalSize& size, std::string& out);
+
+    // Appends a move of the terminal's cursor to the screen's cursor cell
+    // (the nearest visible cell when the terminal is smaller).
+    void placeCursor(const TextScreen& screen, const TerminalSize& size, std::string& out);
+
+    // The terminal's contents, cursor and attributes are unknown now; the
+    // next paint clears the terminal and writes every cell.
+    void forget();
+
+private:
+    static constexpr int unknown = 0;
+
+    void clearTerminal(const TerminalSize& size, std::string& out);
+    void paintRow(const TextScreen& screen, int row, int columns, std::string& out);
+    void moveTo(int row, int column, std::string& out);
+    bool bridgeTo(int row, int column, std::string& out);
+    void writeCell(TextCell cell, int row, int column, std::string& out);
+    void showCursor(const TextScreen& screen, int rows, int columns, std::string& out);
+
+    bool known_ = false;
+    TerminalSize paintedSize_{};
+    std::array<std::array<TextCell, TextScreen::columns>, TextScreen::rows> shown_{};
+    int cursorRow_ = unknown;     // where the terminal's cursor stands
+    int cursorColumn_ = unknown;
+    int attribute_ = -1;          // the attribute in force; -1 unknown
+    int cursorShown_ = -1;        // 1 shown, 0 hidden, -1 unknown
+};
+
+}  // namespace landscape::terminal

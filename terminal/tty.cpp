@@ -1,0 +1,180 @@
+#include "terminal/tty.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace landscape::terminal {
+namespace {
+
+// Everything the restore needs lives here, prepared before it is needed, so
+// that a signal handler can give the terminal back without allocating.
+struct TerminalState {
+    int inputFd = -1;
+    int outputFd = -1;
+    termios startModes{};
+    termios rawModes{};
+    volatile std::sig_atomic_t rawOn = 0;
+    volatile std::sig_atomic_t alternateScreenOn = 0;
+    volatile std::sig_atomic_t pictureShown = 0;
+    char pictureRemoval[512] = {};
+    volatile std::sig_atomic_t pictureRemovalLength = 0;
+};
+
+TerminalState state;
+bool atexitRegistered = false;
+
+constexpr std::string_view cancelSequence = "\x18";
+constexpr std::string_view resetAttributes = "\x1b[0m";
+constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
+constexpr std::string_view showCursor = "\x1b[?25h";
+
+// Waits for room on a descriptor that said "try again". False when the
+// descriptor will never take more.
+bool waitUntilWritable(int fd) {
+    pollfd entry{fd, POLLOUT, 0};
+    while (poll(&entry, 1, -1) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+}
+
+// One step of a full write: true while the write should go on.
+bool writeSome(int fd, const char*& data, std::size_t& size, bool& failed) {
+    const ssize_t written = write(fd, data, size);
+    if (written > 0) {
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        return true;
+    }
+    if (written < 0 && errno == EINTR) return true;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(fd)) {
+        return true;
+    }
+    failed = true;
+    return false;
+}
+
+termios makeRawModes(const termios& start) {
+    termios raw = start;
+    // No break signal, parity marks, stripping or CR/NL translation on input:
+    // every byte arrives as typed (Enter as CR, which the decoder knows).
+    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL);
+    // No XON/XOFF flow control, so Ctrl+S and Ctrl+Q are plain keys.
+    raw.c_iflag &= ~IXON;
+    // No output processing: the program writes its own CR LF.
+    raw.c_oflag &= ~OPOST;
+    // No echo, no line editing, no Ctrl+V style extensions.
+    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+    // No signals from keys: Ctrl+C arrives as byte 3 (the break key) and
+    // Ctrl+Z as byte 26, and the program decides what they mean.
+    raw.c_lflag &= ~ISIG;
+    // Eight-bit characters, no parity.
+    raw.c_cflag &= ~(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    // A read returns as soon as one byte is there; it is only made after
+    // poll said that one is.
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+void restoreAtExit() { restoreTerminal(); }
+
+}  // namespace
+
+bool writeFully(int fd, std::string_view data) {
+    const char* next = data.data();
+    std::size_t left = data.size();
+    bool failed = false;
+    while (left > 0 && writeSome(fd, next, left, failed)) {
+    }
+    return !failed;
+}
+
+bool writeFullyUnlessChanged(int fd, std::string_view data,
+                             const volatile std::sig_atomic_t* generation) {
+    const std::sig_atomic_t start = *generation;
+    const char* next = data.data();
+    std::size_t left = data.size();
+    bool failed = false;
+    while (left > 0 && *generation == start && writeSome(fd, next, left, failed)) {
+    }
+    return !failed;
+}
+
+std::optional<TerminalSize> readTerminalSize(int fd) {
+    winsize window{};
+    if (ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 || window.ws_row == 0) {
+        return std::nullopt;
+    }
+    return TerminalSize{window.ws_col, window.ws_row, window.ws_xpixel, window.ws_ypixel};
+}
+
+bool enterRawMode(int inputFd, int outputFd) {
+    termios start{};
+    if (tcgetattr(inputFd, &start) != 0) return false;
+    state.inputFd = inputFd;
+    state.outputFd = outputFd;
+    state.startModes = start;
+    state.rawModes = makeRawModes(start);
+    // TCSANOW, not TCSAFLUSH: keys typed before the start stay in the input
+    // and answer the first prompt.
+    if (tcsetattr(inputFd, TCSANOW, &state.rawModes) != 0) return false;
+    state.rawOn = 1;
+    if (!atexitRegistered) {
+        atexitRegistered = true;
+        std::atexit(restoreAtExit);
+    }
+    return true;
+}
+
+void resumeRawMode() {
+    if (state.inputFd < 0) return;
+    tcsetattr(state.inputFd, TCSANOW, &state.rawModes);
+    state.rawOn = 1;
+}
+
+bool rawModeOn() { return state.rawOn != 0; }
+
+void noteAlternateScreen(bool on) { state.alternateScreenOn = on ? 1 : 0; }
+
+void notePictureShown(bool on) { state.pictureShown = on ? 1 : 0; }
+
+void setPictureRemoval(std::string_view bytes) {
+    state.pictureRemovalLength = 0;
+    if (bytes.size() > sizeof state.pictureRemoval) return;
+    std::memcpy(state.pictureRemoval, bytes.data(), bytes.size());
+    state.pictureRemovalLength = static_cast<std::sig_atomic_t>(bytes.size());
+}
+
+void restoreTerminal() {
+    sigset_t all{}, previous{};
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    restoreTerminalFromSignal();
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void restoreTerminalFromSignal() {
+    if (!state.rawOn) return;
+    const int fd = state.outputFd;
+    writeFully(fd, cancelSequence);
+    if (state.pictureShown && state.pictureRemovalLength > 0) {
+        writeFully(fd, {state.pictureRemoval, static_cast<std::size_t>(state.pictureRemovalLength)});
+    }
+    writeFully(fd, resetAttributes);
+    if (state.alternateScreenOn) writeFully(fd, leaveAlternateScreen);
+    writeFully(fd, showCursor);
+    tcsetattr(state.inputFd, TCSANOW, &state.startModes);
+    state.pictureShown = 0;
+    state.alternateScreenOn = 0;
+    state.rawOn = 0;
+}
+
+}  // namespace landscape::terminal

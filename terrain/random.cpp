@@ -1,0 +1,30 @@
+#include "terrain/random.h"
+
+#include <bit>
+#include <cmath>
+
+#include "control/console.h"
+#include "control/number_text.h"
+#include "control/numeric.h"
+
+namespace landscape {
+
+Extended RandomSource::nextRandom() {
+    randomState = randomState * multiplier + increment;  // wraps at 2^32
+    const std::uint32_t k = randomState >> 1;
+    return Extended::fromNative(std::ldexp(static_cast<long double>(k), -31));
+}
+
+void seedRandom(Console& console, NumericFaults& faults, RandomSource& random) {
+    console.printLineEnd();
+    console.writeText("Random Number Seed? ");
+    const Extended seed = parseNumber(console.readLine());
+    const auto asReal = nearestReal(seed);
+    if (!asReal) {
+        faults.note(ErrorNumber::Overflow);
+        return;
+    }
+    random.randomState = std::bit_cast<std::uint32_t>(*asReal);
+}
+
+}  // namespace landscape

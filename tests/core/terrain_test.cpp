@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "control/driver.h"
+#include "control/run_state.h"
+#include "control/scripted_platform.h"
+#include "terrain/displacement.h"
+#include "terrain/height_grid.h"
+
+namespace landscape {
+namespace {
+
+ErrorNumber failureOf(auto&& operation) {
+    try {
+        operation();
+    } catch (const FailedCheck& failed) {
+        return failed.number;
+    }
+    ADD_FAILURE() << "no check failed";
+    return ErrorNumber{};
+}
+
+HeightGrid gridOfSide(Integer E) {
+    HeightGrid grid;
+    grid.E = E;
+    grid.H = static_cast<Integer>(E / 2);
+    return grid;
+}
+
+TEST(HeightGridTest, TheFoldGivesEveryPointOfTheLargestGridItsOwnElement) {
+    HeightGrid grid = gridOfSide(128);
+    Integer next = 1;
+    for (Integer x = 0; x <= 128; ++x) {
+        for (Integer y = 0; y <= x; ++y) grid.storeHeight(x, y, next++);
+    }
+    next = 1;
+    for (Integer x = 0; x <= 128; ++x) {
+        for (Integer y = 0; y <= x; ++y) ASSERT_EQ(grid.readHeight(x, y), next++) << x << ',' << y;
+    }
+    EXPECT_EQ(next - 1, 129 * 130 / 2);  // all 8385 points: 65 x 129 elements
+}
+
+TEST(HeightGridTest, SmallGridsFoldTheirUpperPoints) {
+    HeightGrid two = gridOfSide(2);
+    two.storeHeight(1, 1, 11);
+    two.storeHeight(2, 1, 21);
+    two.storeHeight(2, 2, 22);
+    EXPECT_EQ(two.readHeight(1, 1), 11);
+    EXPECT_EQ(two.readHeight(2, 1), 21);
+    EXPECT_EQ(two.readHeight(2, 2), 22);
+    EXPECT_EQ(two.readHeight(0, 0), 0);
+
+    HeightGrid one;
+    one.E = 1;
+    one.H = 0;
+    EXPECT_EQ(one.readHeight(1, 1), 0);
+    one.storeHeight(1, 1, 5);  // folds to row 1, column 0
+    one.storeHeight(1, 0, 6);
+    EXPECT_EQ(one.readHeight(0, 0), 0);
+    EXPECT_EQ(one.readHeight(1, 1), 5);
+    EXPECT_EQ(one.readHeight(1, 0), 6);
+}
+
+TEST(HeightGridTest, IndexesOutsideTheArrayFailWithError9) {
+    HeightGrid big = gridOfSide(256);
+    EXPECT_EQ(failureOf([&] { big.readHeight(256, 0); }), ErrorNumber::SubscriptOutOfRange);
+    HeightGrid grid = gridOfSide(128);
+    EXPECT_EQ(failureOf([&] { grid.readHeight(-1, 0); }), ErrorNumber::SubscriptOutOfRange);
+    EXPECT_EQ(failureOf([&] { grid.storeHeight(129, 0, 1); }), ErrorNumber::SubscriptOutOfRange);
+    EXPECT_EQ(failureOf([&] { grid.readHeight(0, 130); }), ErrorNumber::SubscriptOutOfRange);
+}
+
+// The grid after a whole run with the typed seed and level count.
+struct GrownRun {
+    explicit GrownRun(std::string seed, std::string levels) : platform({seed, levels}), run(platform) {
+        end = runProgram(run);
+    }
+    ScriptedPlatform platform;
+    RunState run;
+    ProgramEnd end;
+};
+
+using Heights = std::map<std::pair<int, int>, int>;
+
+TEST(DisplacementTest, WorkedHeights) {
+    const std::pair<std::pair<const char*, const char*>, Heights> cases[] = {
+        {{"1", "1"}, {{{1, 0}, -722}, {{2, 1}, -743}, {{1, 1}, 1019}}},
+        {{"0", "1"}, {{{1, 0}, -1389}, {{2, 1}, -1302}, {{1, 1}, 1003}}},
+        {{"1", "2"},
+         {{{2, 0}, -722}, {{4, 2}, -743}, {{2, 2}, 1019}, {{1, 0}, -775}, {{3, 0}, -485},
+          {{3, 2}, -10}, {{4, 1}, 370}, {{4, 3}, -414}, {{2, 1}, 804}, {{1, 1}, 30},
+          {{3, 3}, 1127}, {{3, 1}, -630}}},
+    };
+    for (const auto& [typed, expected] : cases) {
+        GrownRun grown(typed.first, typed.second);
+        for (const auto& [point, height] : expected) {
+            EXPECT_EQ(grown.run.grid.readHeight(point.first, point.second), height)
+                << "seed " << typed.first << " N " << typed.second << " at " << point.first << ',' << point.second;
+        }
+        const Integer E = grown.run.grid.E;
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{int(E), 0}, std::pair{int(E), int(E)}}) {
+            EXPECT_EQ(grown.run.grid.readHeight(x, y), 0);
+        }
+    }
+}
+
+// How many values the level drew: the steps from one state to the other.
+int drawsBetween(std::uint32_t from, std::uint32_t to) {
+    RandomSource random;
+    random.randomState = from;
+    int draws = 0;
+    while (random.randomState != to) {
+        random.nextRandom();
+        ++draws;
+    }
+    return draws;
+}
+
+TEST(DisplacementTest, EachLevelWritesItsNewPointsOnceWithOneValueEach) {
+    ScriptedPlatform platform({});
+    RunState run(platform);
+    run.grid.E = 128;
+    run.grid.H = 64;
+    run.random.randomState = 12345;
+    const int expectedPoints[] = {3, 9, 30, 108, 408, 1584, 6240};
+    for (Integer L = 1; L <= 7; ++L) {
+        run.params.L = L;
+        run.params.R = 100;
+        run.params.S = static_cast<Integer>(128 >> L);
+        run.params.D = static_cast<Real>(2 * run.params.S);
+        const std::uint32_t before = run.random.randomState;
+        growLevel(run);
+        EXPECT_EQ(drawsBetween(before, run.random.randomState), expectedPoints[L - 1]) << "level " << L;
+    }
+    EXPECT_FALSE(run.faults.pending());
+}
+
+TEST(DisplacementTest, ZeroEndsRoundOnlyAtTheEnd) {
+    ScriptedPlatform platform({});
+    RunState run(platform);
+    run.grid.E = 2;
+    run.grid.H = 1;
+    run.random.randomState = 0;  // the next state is 1: the value is 0
+    run.params.R = 3086;
+    run.params.S = 1;
+    run.params.D = 2;
+    growLevel(run);
+    EXPECT_EQ(run.grid.readHeight(1, 0), -772);  // -771.5 rounds to even
+}
+
+}  // namespace
+}  // namespace landscape

@@ -1,0 +1,15 @@
+// Any text read as a number: no crash, no sanitizer report, and a finite
+// value that formats.
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "control/number_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const landscape::Extended value = landscape::parseNumber(text);
+    if (!std::isfinite(value.native())) std::abort();
+    (void)landscape::formatNumber(value);
+    return 0;
+}

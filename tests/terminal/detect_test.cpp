@@ -1,0 +1,165 @@
+#include "terminal/detect.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace landscape::terminal {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+using Kind = TerminalReply::Kind;
+
+DetectionPlan planFor(const Environment& variables) {
+    return planDetection([&variables](const char* name) -> const char* {
+        auto found = variables.find(name);
+        return found == variables.end() ? nullptr : found->second.c_str();
+    });
+}
+
+struct PlanCase {
+    const char* name;
+    Environment environment;
+    std::optional<PictureMethod> decided;  // unset: the terminal is asked
+};
+
+TEST(PlanDetection, ChoosesFromTheEnvironment) {
+    const std::vector<PlanCase> cases = {
+        {"forced kitty", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TERM", "xterm"}}, PictureMethod::Kitty},
+        {"forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}}, PictureMethod::Sixel},
+        {"forced unicode", {{"LANDSCAPE_GRAPHICS", "unicode"}}, PictureMethod::Unicode},
+        {"forcing beats tmux", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, PictureMethod::Kitty},
+        {"forcing ignores case", {{"LANDSCAPE_GRAPHICS", "Sixel"}}, PictureMethod::Sixel},
+        {"empty value is unset", {{"LANDSCAPE_GRAPHICS", ""}, {"TERM", "xterm-kitty"}}, PictureMethod::Kitty},
+        {"tmux", {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"TERM", "xterm-256color"}}, PictureMethod::Unicode},
+        {"tmux in kitty", {{"TMUX", "/tmp/t,1,0"}, {"KITTY_WINDOW_ID", "1"}, {"TERM", "xterm-kitty"}}, PictureMethod::Unicode},
+        {"screen", {{"STY", "1234.pts-0.host"}}, PictureMethod::Unicode},
+        {"TERM screen", {{"TERM", "screen.xterm-256color"}}, PictureMethod::Unicode},
+        {"TERM tmux", {{"TERM", "tmux-256color"}}, PictureMethod::Unicode},
+        {"kitty TERM", {{"TERM", "xterm-kitty"}}, PictureMethod::Kitty},
+        {"kitty window", {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}}, PictureMethod::Kitty},
+        {"ghostty", {{"TERM", "xterm-ghostty"}}, PictureMethod::Kitty},
+        {"ghostty short", {{"TERM", "ghostty"}}, PictureMethod::Kitty},
+        {"macOS Terminal", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "Apple_Terminal"}}, PictureMethod::Unicode},
+        {"linux console", {{"TERM", "linux"}}, PictureMethod::Unicode},
+        {"WezTerm is asked", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}}, std::nullopt},
+        {"xterm is asked", {{"TERM", "xterm-256color"}}, std::nullopt},
+        {"nothing set", {}, std::nullopt},
+    };
+    for (const PlanCase& c : cases) {
+        const DetectionPlan plan = planFor(c.environment);
+        EXPECT_EQ(plan.decided, c.decided) << c.name;
+        EXPECT_EQ(plan.sendQueries, !c.decided.has_value()) << c.name;
+        EXPECT_EQ(plan.warning, "") << c.name;
+    }
+}
+
+TEST(PlanDetection, UnknownValueWarnsAndChoosesAutomatically) {
+    const DetectionPlan plan = planFor({{"LANDSCAPE_GRAPHICS", "ascii"}, {"TERM", "xterm-kitty"}});
+    EXPECT_EQ(plan.decided, PictureMethod::Kitty);
+    EXPECT_EQ(plan.warning,
+              "landscape: unknown LANDSCAPE_GRAPHICS value 'ascii' (use kitty, sixel or unicode); "
+              "choosing automatically");
+    EXPECT_TRUE(planFor({{"LANDSCAPE_GRAPHICS", "ascii"}}).sendQueries);
+}
+
+TEST(PlanDetection, WarningKeepsTheBadValuePrintableAndShort) {
+    const std::string hostile = "\x1b]0;pwned\x07\r\n\xc3\xa9" + std::string(500, 'x');
+    const std::string warning = planFor({{"LANDSCAPE_GRAPHICS", hostile}}).warning;
+    EXPECT_LT(warning.size(), 200u);
+    for (char c : warning) EXPECT_TRUE(c >= 0x20 && c <= 0x7e) << static_cast<int>(c);
+    EXPECT_NE(warning.find("'?]0;pwned?????x"), std::string::npos) << warning;
+}
+
+TEST(DetectionQueries, PrimaryAttributesComeLast) {
+    const std::string queries = detectionQueries();
+    EXPECT_TRUE(queries.starts_with("\x1b_G")) << "kitty graphics query first";
+    EXPECT_NE(queries.find("a=q"), std::string::npos);
+    EXPECT_NE(queries.find("\x1b[14t"), std::string::npos);
+    EXPECT_NE(queries.find("\x1b[16t"), std::string::npos);
+    EXPECT_TRUE(queries.ends_with("\x1b[c"));
+}
+
+TerminalReply kittyReply(std::string text) { return {Kind::KittyGraphics, {}, std::move(text)}; }
+TerminalReply attributes(std::vector<int> numbers) { return {Kind::PrimaryAttributes, std::move(numbers), {}}; }
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<TerminalReply> replies;
+    PictureMethod chosen;
+    bool complete;
+};
+
+TEST(DetectionReplies, ChoosesTheBestMethodThatReplied) {
+    const std::vector<ChoiceCase> cases = {
+        {"kitty OK", {kittyReply("i=31;OK"), attributes({62, 22})}, PictureMethod::Kitty, true},
+        {"kitty OK beats sixel", {kittyReply("i=31;OK"), attributes({62, 4, 22})}, PictureMethod::Kitty, true},
+        {"kitty error, sixel", {kittyReply("i=31;ENOTSUPPORTED:OK no"), attributes({62, 4})}, PictureMethod::Sixel, true},
+        {"kitty error only", {kittyReply("i=31;EINVAL:bad"), attributes({62, 22})}, PictureMethod::Unicode, true},
+        {"kitty reply without message", {kittyReply("i=31"), attributes({62})}, PictureMethod::Unicode, true},
+        {"sixel in attributes", {attributes({64, 1, 4, 6, 22})}, PictureMethod::Sixel, true},
+        {"no sixel", {attributes({62, 1, 6, 22})}, PictureMethod::Unicode, true},
+        {"class 4 is not sixel", {attributes({4, 6})}, PictureMethod::Unicode, true},
+        {"empty attributes", {attributes({})}, PictureMethod::Unicode, true},
+        {"nothing replied", {}, PictureMethod::Unicode, false},
+        {"kitty but no attributes yet", {kittyReply("i=31;OK")}, PictureMethod::Kitty, false},
+    };
+    for (const ChoiceCase& c : cases) {
+        DetectionReplies replies;
+        for (const TerminalReply& reply : c.replies) replies.add(reply);
+        EXPECT_EQ(replies.choose(), c.chosen) << c.name;
+        EXPECT_EQ(replies.complete(), c.complete) << c.name;
+    }
+}
+
+struct PixelCase {
+    const char* name;
+    std::vector<TerminalReply> replies;
+    TerminalSize before;
+    TerminalSize after;
+};
+
+TEST(DetectionReplies, FillsThePixelSizeWhereItIsUnknown) {
+    const TerminalReply window{Kind::WindowPixels, {600, 800}, {}};
+    const TerminalReply cell{Kind::CellPixels, {16, 8}, {}};
+    const std::vector<PixelCase> cases = {
+        {"window reply", {window}, {80, 24, 0, 0}, {80, 24, 800, 600}},
+        {"window beats cells", {cell, window}, {80, 24, 0, 0}, {80, 24, 800, 600}},
+        {"cells times cell size", {cell}, {100, 30, 0, 0}, {100, 30, 800, 480}},
+        {"known size is kept", {window}, {80, 24, 1000, 700}, {80, 24, 1000, 700}},
+        {"only the unknown side", {window}, {80, 24, 1000, 0}, {80, 24, 1000, 600}},
+        {"nothing replied", {}, {80, 24, 0, 0}, {80, 24, 0, 0}},
+        {"zero reply means unknown", {{Kind::WindowPixels, {0, 0}, {}}, cell}, {80, 24, 0, 0}, {80, 24, 640, 384}},
+        {"absurd reply", {{Kind::WindowPixels, {1'000'000, 1'000'000}, {}}}, {80, 24, 0, 0}, {80, 24, 0, 0}},
+        {"absurd product", {{Kind::CellPixels, {99'999, 99'999}, {}}}, {80, 24, 0, 0}, {80, 24, 0, 0}},
+    };
+    for (const PixelCase& c : cases) {
+        DetectionReplies replies;
+        for (const TerminalReply& reply : c.replies) replies.add(reply);
+        TerminalSize size = c.before;
+        replies.fillPixelSize(size);
+        EXPECT_EQ(size, c.after) << c.name;
+    }
+}
+
+TEST(DetectionReplies, TakesRepliesAsTheDecoderDeliversThem) {
+    // A sixel terminal that ignores the kitty query, with a key typed meanwhile.
+    const std::string fromTerminal = "\x1b[4;400;640tq\x1b[6;20;10t\x1b[?65;1;4;9c";
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.feed(fromTerminal, events);
+    DetectionReplies replies;
+    for (const InputEvent& event : events) {
+        if (event.kind == InputEvent::Kind::Reply) replies.add(event.reply);
+    }
+    EXPECT_TRUE(replies.complete());
+    EXPECT_EQ(replies.choose(), PictureMethod::Sixel);
+    TerminalSize size{80, 24, 0, 0};
+    replies.fillPixelSize(size);
+    EXPECT_EQ(size, (TerminalSize{80, 24, 640, 400}));
+}
+
+}  // namespace
+}  // namespace landscape::terminal

@@ -1,0 +1,92 @@
+#include "terminal/picture_sixel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/terminal/picture_sixel_decoder.h"
+#include "tests/terminal/picture_test_screens.h"
+
+namespace landscape::terminal {
+namespace {
+
+using testing::DecodedSixel;
+
+std::string describe(const TerminalSize& size) {
+    return std::to_string(size.columns) + "x" + std::to_string(size.rows) + " cells, " +
+           std::to_string(size.pixelWidth) + "x" + std::to_string(size.pixelHeight) + " pixels";
+}
+
+// Every pixel painted, in the colour of the source pixel it scales from.
+void expectScaledScreen(const DecodedSixel& image, const GraphicsScreen& screen) {
+    EXPECT_EQ(image.paintedOutside, 0);
+    int unpainted = 0, wrong = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const int colour = image.at(x, y);
+            unpainted += colour < 0;
+            wrong += colour >= 0 && colour != screen.at(x * 320 / image.width, y * 200 / image.height);
+        }
+    }
+    EXPECT_EQ(unpainted, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(SixelPicture, PaintsTheScaledScreenAtTheLargestFourByThreeSizeAboveTheLastRow) {
+    for (const auto& [name, screen] : testing::testScreens()) {
+        for (const TerminalSize& size : testing::testTerminalSizes()) {
+            SCOPED_TRACE(name + " at " + describe(size));
+            const std::string out = sixelShowPicture(screen, size);
+            ASSERT_EQ(out.substr(0, 3), "\x1b[H");
+            const std::optional<DecodedSixel> image = testing::decodeSixel(std::string_view(out).substr(3));
+            ASSERT_TRUE(image.has_value());
+
+            EXPECT_EQ(image->rasterAttributes[0], 1);  // square pixels
+            EXPECT_EQ(image->rasterAttributes[1], 1);
+            const std::map<int, std::array<int, 3>> palette{
+                {0, {0, 0, 0}}, {1, {0, 67, 67}}, {2, {67, 0, 0}}, {3, {67, 67, 67}}};
+            EXPECT_EQ(image->registers, palette);
+
+            const CellPixelSize cell = cellPixelSize(size);
+            const int widest = size.columns * cell.width, belowLastRow = (size.rows - 1) * cell.height;
+            EXPECT_FALSE(image->endsWithNewLine);
+            EXPECT_LT(image->bands * 6, belowLastRow) << "the last band reaches the last row";
+            EXPECT_LE(image->width, widest);
+            EXPECT_LE(std::abs(3 * image->width - 4 * image->height), 4) << image->width << "x" << image->height;
+            EXPECT_TRUE(image->width + 2 >= widest || image->bands * 6 + 6 >= belowLastRow)
+                << "not the largest fit: " << image->width << "x" << image->height;
+            expectScaledScreen(*image, screen);
+        }
+    }
+}
+
+TEST(SixelPicture, EachSourcePixelBecomesABlockOfTheSameSizeWithinOne) {
+    const PixelArea area = sixelPictureArea({128, 48, 1280, 960});
+    ASSERT_EQ(area, (PixelArea{1248, 936}));
+    std::vector<int> blockWidths(320), blockHeights(200);
+    for (int x = 0; x < area.width; ++x) ++blockWidths[x * 320 / area.width];
+    for (int y = 0; y < area.height; ++y) ++blockHeights[y * 200 / area.height];
+    for (int w : blockWidths) EXPECT_TRUE(w == 3 || w == 4) << w;
+    for (int h : blockHeights) EXPECT_TRUE(h == 4 || h == 5) << h;
+    expectScaledScreen(*testing::decodeSixel(encodeSixel(testing::wireframeScreen(), area)),
+                       testing::wireframeScreen());
+}
+
+TEST(SixelPicture, OddAndShrunkenSizesStillPaintEveryPixel) {
+    for (const PixelArea area : {PixelArea{1, 1}, PixelArea{7, 5}, PixelArea{100, 75}, PixelArea{321, 241}}) {
+        SCOPED_TRACE(std::to_string(area.width) + "x" + std::to_string(area.height));
+        const auto image = testing::decodeSixel(encodeSixel(testing::noiseScreen(), area));
+        ASSERT_TRUE(image.has_value());
+        expectScaledScreen(*image, testing::noiseScreen());
+    }
+}
+
+TEST(SixelPicture, WidthIsCappedAndNothingIsSentWithoutRoom) {
+    EXPECT_EQ(sixelPictureArea({1000, 300, 20000, 12000}).width, sixelWidest);
+    for (const TerminalSize& size : {TerminalSize{80, 1}, TerminalSize{0, 24}, TerminalSize{-5, -5},
+                                     TerminalSize{80, 2, 80, 8}})
+        EXPECT_EQ(sixelShowPicture(testing::wireframeScreen(), size), "") << describe(size);
+}
+
+}  // namespace
+}  // namespace landscape::terminal

@@ -1,0 +1,167 @@
+#include "terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace landscape::terminal {
+namespace {
+
+std::string readEverything(int fd) {
+    std::string all;
+    char chunk[4096];
+    pollfd entry{fd, POLLIN, 0};
+    while (poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN)) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0) break;
+        all.append(chunk, static_cast<std::size_t>(n));
+    }
+    return all;
+}
+
+TEST(WriteFully, GetsEverythingThroughAFullNonBlockingPipe) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    std::string data(300000, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + i % 26);
+    std::string received;
+    std::thread reader([&] {
+        char chunk[1000];  // smaller than the pipe: the writer meets EAGAIN and partial writes
+        ssize_t n;
+        while ((n = read(ends[0], chunk, sizeof chunk)) > 0) received.append(chunk, n);
+    });
+    EXPECT_TRUE(writeFully(ends[1], data));
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    EXPECT_EQ(received, data);
+}
+
+TEST(WriteFully, ReportsADescriptorThatFails) {
+    EXPECT_FALSE(writeFully(-1, "x"));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    signal(SIGPIPE, SIG_IGN);
+    EXPECT_FALSE(writeFully(ends[1], "x"));
+    close(ends[1]);
+}
+
+TEST(WriteFullyUnlessChanged, DropsTheRestOnceTheGenerationMoves) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    ASSERT_EQ(fcntl(ends[1], F_SETPIPE_SZ, 4096), 4096);
+    const std::string data(100000, 'x');
+    volatile std::sig_atomic_t generation = 3;
+    std::string received;
+    std::thread reader([&] {
+        // Once the pipe is full the writer waits for room; then the
+        // terminal is "taken away" and the rest must not follow.
+        int queued = 0;
+        while (ioctl(ends[0], FIONREAD, &queued) == 0 && queued < 4096) std::this_thread::yield();
+        generation = 4;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = read(ends[0], chunk, sizeof chunk)) > 0) received.append(chunk, n);
+    });
+    EXPECT_TRUE(writeFullyUnlessChanged(ends[1], data, &generation));
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    EXPECT_GE(received.size(), 4096u);
+    EXPECT_LT(received.size(), data.size());
+}
+
+// A pseudo-terminal whose slave side stands in for the program's terminal.
+struct PseudoTerminal {
+    int master = -1, slave = -1;
+    PseudoTerminal() {
+        winsize size{24, 80, 640, 480};
+        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    }
+    ~PseudoTerminal() {
+        close(master);
+        close(slave);
+    }
+    termios modes() const {
+        termios t{};
+        tcgetattr(slave, &t);
+        return t;
+    }
+};
+
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+TEST(RawMode, SetsRawModesAndTheRestoreGivesEverythingBack) {
+    PseudoTerminal pty;
+    const termios before = pty.modes();
+    ASSERT_TRUE(enterRawMode(pty.slave, pty.slave));
+    EXPECT_TRUE(rawModeOn());
+    const termios raw = pty.modes();
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+
+    setPictureRemoval("<remove>");
+    noteAlternateScreen(true);
+    notePictureShown(true);
+    restoreTerminal();
+    EXPECT_FALSE(rawModeOn());
+    EXPECT_TRUE(sameModes(pty.modes(), before));
+    EXPECT_EQ(readEverything(pty.master), "\x18<remove>\x1b[0m\x1b[?1049l\x1b[?25h");
+
+    restoreTerminal();  // a second end changes nothing
+    EXPECT_EQ(readEverything(pty.master), "");
+}
+
+TEST(RawMode, TheRestoreLeavesOutWhatWasNotSwitchedOn) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(enterRawMode(pty.slave, pty.slave));
+    setPictureRemoval("<remove>");
+    noteAlternateScreen(false);
+    notePictureShown(false);
+    restoreTerminal();
+    EXPECT_EQ(readEverything(pty.master), "\x18\x1b[0m\x1b[?25h");
+}
+
+TEST(RawMode, KeysTypedBeforeTheStartStayForTheFirstPrompt) {
+    PseudoTerminal pty;
+    ASSERT_EQ(write(pty.master, "1\r", 2), 2);
+    // The echo shows that the line discipline has taken the keys in.
+    std::string echo;
+    char c;
+    while (echo.find('\n') == std::string::npos && read(pty.master, &c, 1) == 1) echo += c;
+    EXPECT_EQ(echo, "1\r\n");
+    ASSERT_TRUE(enterRawMode(pty.slave, pty.slave));
+    EXPECT_EQ(readEverything(pty.slave), "1\n");  // typed while the line discipline cooked them
+    restoreTerminal();
+}
+
+TEST(TerminalSizeQuery, ReadsCellsAndPixels) {
+    PseudoTerminal pty;
+    const std::optional<TerminalSize> size = readTerminalSize(pty.slave);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(*size, (TerminalSize{80, 24, 640, 480}));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    EXPECT_FALSE(readTerminalSize(ends[0]));
+    close(ends[0]);
+    close(ends[1]);
+}
+
+}  // namespace
+}  // namespace landscape::terminal
