@@ -77,22 +77,64 @@ Extended sqrtReal(NumericFaults& faults, Extended x) {
 namespace {
 // Arguments this large cannot be reduced.
 constexpr long double trigArgumentLimit = 9223372036854775808.0L;  // 2^63
+// pi/4 as held in the working format, and twice it (exact).
+constexpr long double quarterPi = 0.7853981633974483096282022398515465511081856675446033477783203125L;
+constexpr long double halfPi = 2 * quarterPi;
 
 bool trigArgumentTooLarge(NumericFaults& faults, Extended x) {
     if (std::fabs(x.native()) < trigArgumentLimit) return false;
     faults.note(ErrorNumber::InvalidArgument);
     return true;
 }
+
+// |x| as r + q * halfPi with |r| <= quarterPi: the remainder is exact, and
+// so is the step into the lower half of the quadrant (Sterbenz).
+struct Reduced {
+    long double r;
+    unsigned quadrant;
+};
+
+Reduced reduce(long double magnitude) {
+    long double r;
+    unsigned quadrant;
+    if (magnitude < 3 * halfPi) {
+        // One or two halfPi off: exact subtractions, the same as the remainder.
+        quadrant = magnitude < halfPi ? 0u : (magnitude < 2 * halfPi ? 1u : 2u);
+        r = magnitude - quadrant * halfPi;
+    } else {
+        r = std::fmod(magnitude, halfPi);
+        quadrant = static_cast<unsigned>(static_cast<unsigned long long>(std::rint((magnitude - r) / halfPi)) & 3u);
+    }
+    if (r > quarterPi) {
+        r -= halfPi;
+        quadrant = (quadrant + 1) & 3u;
+    }
+    return {r, quadrant};
+}
+
+long double sineOfQuadrant(const Reduced& reduced) {
+    switch (reduced.quadrant) {
+        case 0: return std::sin(reduced.r);
+        case 1: return std::cos(reduced.r);
+        case 2: return -std::sin(reduced.r);
+        default: return -std::cos(reduced.r);
+    }
+}
 }  // namespace
 
 Extended sinReal(NumericFaults& faults, Extended x) {
     if (trigArgumentTooLarge(faults, x)) return 0;
-    return Extended::fromNative(std::sin(x.native()));
+    const long double v = x.native();
+    if (v == 0) return x;
+    const long double sine = sineOfQuadrant(reduce(std::fabs(v)));
+    return Extended::fromNative(v < 0 ? -sine : sine);
 }
 
 Extended cosReal(NumericFaults& faults, Extended x) {
     if (trigArgumentTooLarge(faults, x)) return 0;
-    return Extended::fromNative(std::cos(x.native()));
+    Reduced reduced = reduce(std::fabs(x.native()));
+    reduced.quadrant = (reduced.quadrant + 1) & 3u;  // cos x = sin(x + pi/2)
+    return Extended::fromNative(sineOfQuadrant(reduced));
 }
 
 Extended atanReal(Extended x) { return Extended::fromNative(std::atan(x.native())); }

@@ -3,6 +3,7 @@
 // the colour, the previous vertex, and the sea clipper's memory.
 
 #include "control/numeric.h"
+#include "render/projection_cache.h"
 
 namespace landscape {
 
@@ -25,6 +26,7 @@ struct DrawingState {
     Integer C = 0;                // colour of the next segment
     Real LX = 0, LY = 0;          // previous vertex, projected, before the flip
     SeaClipperMemory sea;
+    ProjectionCache projections;
 };
 
 }  // namespace landscape

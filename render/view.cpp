@@ -55,9 +55,9 @@ void tilt(RunState& run, Step& step) {
     d.ZV = step.store(sinReal(step.faults(), A) * Extended(RAD));
 }
 
-}  // namespace
-
-void drawPoint(RunState& run) {
+// Scales, turns, tilts and projects the point, leaving the scaled and
+// turned coordinates in it.
+Projection project(RunState& run) {
     DrawingState& d = run.drawing;
     Step step(run.faults);
     d.YV = step.store(Extended(d.KY) * Extended(d.YV));
@@ -65,9 +65,30 @@ void drawPoint(RunState& run) {
     d.ZV = step.store(Extended(d.KZ) * Extended(d.ZV));
     turn(run, step);
     tilt(run, step);
-    const bool startsPolyline = Extended(d.P) == Extended(newPolyline);
     const Real PX = step.store(floorReal(d.XV));
     const Real PY = step.store(floorReal(d.ZV));
+    return {d.XV, d.YV, d.ZV, PX, PY};
+}
+
+Projection cachedProjection(RunState& run) {
+    DrawingState& d = run.drawing;
+    const Real XV = d.XV, YV = d.YV, ZV = d.ZV;
+    if (auto known = d.projections.find(XV, YV, ZV)) return *known;
+    const Projection projection = project(run);
+    d.projections.insert(XV, YV, ZV, projection);
+    return projection;
+}
+
+}  // namespace
+
+void drawPoint(RunState& run) {
+    DrawingState& d = run.drawing;
+    const bool startsPolyline = Extended(d.P) == Extended(newPolyline);
+    const Projection projection = cachedProjection(run);
+    d.XV = projection.XV;
+    d.YV = projection.YV;
+    d.ZV = projection.ZV;
+    const Real PX = projection.PX, PY = projection.PY;
     if (startsPolyline) {
         d.LX = PX;
         d.LY = PY;

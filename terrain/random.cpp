@@ -1,7 +1,6 @@
 #include "terrain/random.h"
 
 #include <bit>
-#include <cmath>
 
 #include "control/console.h"
 #include "control/number_text.h"
@@ -12,7 +11,7 @@ namespace landscape {
 Extended RandomSource::nextRandom() {
     randomState = randomState * multiplier + increment;  // wraps at 2^32
     const std::uint32_t k = randomState >> 1;
-    return Extended::fromNative(std::ldexp(static_cast<long double>(k), -31));
+    return Extended::fromNative(static_cast<long double>(k) * 0x1p-31L);  // exact
 }
 
 void seedRandom(Console& console, NumericFaults& faults, RandomSource& random) {
