@@ -16,14 +16,13 @@ const char* const renderUsage =
     "  --scale K       with --png: a 320K x 240K view in the display's 4:3 shape (K 2..8)\n"
     "Exit status: 0, or 1 after an error stop or a failed write, 2 for a usage error.\n";
 
-namespace {
-
-// An argument quoted in a message, with anything unprintable made harmless.
 std::string printable(std::string_view text) {
     std::string shown;
-    for (const char c : text.substr(0, 60)) shown += (c >= 32 && c <= 126) ? c : '?';
+    for (const char c : text) shown += (c >= 32 && c <= 126) ? c : '?';
     return shown;
 }
+
+namespace {
 
 std::optional<int> parseScale(std::string_view text) {
     if (text.size() != 1 || text[0] < '2' || text[0] > '8') return std::nullopt;

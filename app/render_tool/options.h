@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace landscape {
 
@@ -17,6 +18,9 @@ struct RenderOptions {
 };
 
 extern const char* const renderUsage;
+
+// An argument quoted in a message, anything unprintable made harmless.
+std::string printable(std::string_view text);
 
 // The options, or nothing with `error` set to a one-line reason.
 std::optional<RenderOptions> parseRenderOptions(int argc, char** argv, std::string& error);

@@ -42,7 +42,7 @@ bool writeHeights(const std::string& path, const HeightGrid& grid) {
     if (file) printHeights(grid, file);
     if (file) file.close();
     if (!file) {
-        std::cerr << "landscape-render: cannot write " << path << ": " << std::strerror(errno) << '\n';
+        std::cerr << "landscape-render: cannot write " << printable(path) << ": " << std::strerror(errno) << '\n';
         return false;
     }
     return true;
@@ -51,7 +51,7 @@ bool writeHeights(const std::string& path, const HeightGrid& grid) {
 bool writePicture(const RenderOptions& options, const GraphicsScreen& screen) {
     std::string error;
     if (writePngFile(*options.pngPath, screen, options.pngScale, error)) return true;
-    std::cerr << "landscape-render: cannot write " << *options.pngPath << ": " << error << '\n';
+    std::cerr << "landscape-render: cannot write " << printable(*options.pngPath) << ": " << error << '\n';
     return false;
 }
 

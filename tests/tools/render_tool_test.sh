@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The batch tool as a script would use it: outputs, exit statuses, messages.
+set -u
+tool=$1
+fixtures=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# PNG width and height from the IHDR chunk.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+
+"$tool" --seed 1 --levels 2 --heights - >"$work/heights" || fail "heights run exited $?"
+cmp -s "$work/heights" "$fixtures/seed1-levels2.heights" || fail "heights differ"
+[ "$(wc -l <"$work/heights")" -eq 15 ] || fail "not 15 grid points"
+
+"$tool" --seed 9 --levels 8 --screen >"$work/screen" 2>"$work/err"
+[ $? -eq 1 ] || fail "error stop did not exit 1"
+cmp -s "$work/screen" "$fixtures/seed9-levels8.screen" || fail "error 9 screen differs"
+[ "$(cat "$work/err")" = "Error 9  at pgm-ctr: 0" ] || fail "stop line on stderr: $(cat "$work/err")"
+
+"$tool" --seed 9 --levels 8 --heights "$work/h" --png "$work/never.png" 2>/dev/null
+[ ! -e "$work/h" ] && [ ! -e "$work/never.png" ] || fail "a stopped run wrote its outputs"
+
+"$tool" --seed 1 --levels 7 --png "$work/a.png" || fail "png run exited $?"
+[ "$(png_size "$work/a.png")" = "320x200" ] || fail "png size $(png_size "$work/a.png")"
+"$tool" --seed 1 --levels 7 --png "$work/b.png" --scale 3 || fail "scaled png run exited $?"
+[ "$(png_size "$work/b.png")" = "960x720" ] || fail "scaled png size $(png_size "$work/b.png")"
+
+"$tool" --seed 1 --levels 1 --png "$work/missing/dir/x.png" 2>"$work/err"
+[ $? -eq 1 ] || fail "unwritable png did not exit 1"
+grep -q "cannot write .*missing/dir/x.png: No such file or directory" "$work/err" || fail "message: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "message is not one line"
+
+for args in "--bogus" "--seed" "--scale 3" "--png x --scale 1" "--png x --scale 9"; do
+  # shellcheck disable=SC2086
+  "$tool" $args >/dev/null 2>"$work/err"
+  [ $? -eq 2 ] || fail "usage error '$args' did not exit 2"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "usage error '$args' is not one line"
+done
+"$tool" --help | grep -q "^usage: landscape-render" || fail "--help"
+
+"$tool" --seed 1 --levels 1 --screen | sed -n 13p | grep -qx "WORKING ON LEVEL 1" || fail "progress line"
+
+if [ "$failures" -eq 0 ]; then echo "render tool: all checks passed"; fi
+exit $((failures > 0))
