@@ -36,47 +36,35 @@ void titlePause() {
     }
 }
 
-Real storeReal(RunState& run, Extended x) {
-    const Real stored = toReal(run.faults, x);
-    run.faults.check();
-    return stored;
-}
-
-Integer storeInteger(RunState& run, Extended x) {
-    const Integer stored = toInteger(run.faults, x);
-    run.faults.check();
-    return stored;
-}
-
 // E = 2^N (1 for N <= 0), summed up the way the size loop does, so that
 // N >= 15 overflows; H = E / 2 rounded to even.
 void sizeGrid(RunState& run) {
     Integer M = 2;
     for (CountingLoop I(1, run.params.N); I.running(); I.advance()) {
         const Integer power = checkedSubtract(I.value(), 1);
-        M = storeInteger(run, powReal(run.faults, 2, power) + Extended(M));
+        M = storeInteger(run.faults, powReal(run.faults, 2, power) + Extended(M));
     }
     run.grid.E = checkedSubtract(M, 1);
-    run.grid.H = storeInteger(run, divide(run.faults, run.grid.E, 2));
+    run.grid.H = storeInteger(run.faults, divide(run.faults, run.grid.E, 2));
 }
 
 void setViewConstants(RunState& run) {
     RunParameters& p = run.params;
-    p.PI = storeReal(run, 3.1416);
-    p.A1 = storeReal(run, divide(run.faults, Extended(30) * Extended(p.PI), 180));
-    p.A2 = storeReal(run, Extended(1.2) * Extended(p.A1));
+    p.PI = storeReal(run.faults, 3.1416);
+    p.A1 = storeReal(run.faults, divide(run.faults, Extended(30) * Extended(p.PI), 180));
+    p.A2 = storeReal(run.faults, Extended(1.2) * Extended(p.A1));
 }
 
 void growLandscape(RunState& run) {
     RunParameters& p = run.params;
     for (CountingLoop L(1, p.N); L.running(); L.advance()) {
         p.L = L.value();
-        p.R = storeInteger(run, divide(run.faults, 10000, powReal(run.faults, 1.8, p.L)));
+        p.R = storeInteger(run.faults, divide(run.faults, 10000, powReal(run.faults, 1.8, p.L)));
         run.console.printText("WORKING ON LEVEL");
         run.console.printNumber(p.L);
         run.console.printLineEnd();
         run.faults.check();
-        p.S = storeInteger(run, divide(run.faults, run.grid.E, powReal(run.faults, 2, p.L)));
+        p.S = storeInteger(run.faults, divide(run.faults, run.grid.E, powReal(run.faults, 2, p.L)));
         p.D = checkedMultiply(2, p.S);
         growLevel(run);
     }
@@ -99,7 +87,7 @@ void runSequence(RunState& run) {
     titlePause();
     seedRandom(console, run.faults, run.random);
     console.printLineEnd();
-    run.params.N = storeInteger(run, console.promptNumber("NUMBER OF LEVELS"));
+    run.params.N = storeInteger(run.faults, console.promptNumber("NUMBER OF LEVELS"));
     sizeGrid(run);
     setViewConstants(run);
     growLandscape(run);

@@ -51,6 +51,19 @@ std::optional<Integer> nearestInteger(Extended x);
 // The nearest Real, or nothing when x is too large for a Real (or NaN).
 std::optional<Real> nearestReal(Extended x);
 
+// Storing a result into a variable ends a step of the program: the value is
+// converted, then any pending fault stops the program.
+inline Real storeReal(NumericFaults& faults, Extended x) {
+    const Real stored = toReal(faults, x);
+    faults.check();
+    return stored;
+}
+inline Integer storeInteger(NumericFaults& faults, Extended x) {
+    const Integer stored = toInteger(faults, x);
+    faults.check();
+    return stored;
+}
+
 // a / b in Extended; a zero divisor notes error 11.
 Extended divide(NumericFaults& faults, Extended a, Extended b);
 

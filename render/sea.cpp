@@ -6,12 +6,6 @@
 namespace landscape {
 namespace {
 
-Real store(RunState& run, Extended x) {
-    const Real stored = toReal(run.faults, x);
-    run.faults.check();
-    return stored;
-}
-
 // The point where the segment from the previous point to the current one
 // crosses height 0, interpolated in unscaled landscape coordinates. When
 // both heights are exactly 0 there is no crossing fraction: the crossing is
@@ -25,9 +19,9 @@ void computeCrossing(RunState& run) {
         s.XC = s.LXV;
         s.YC = s.LYV;
     } else {
-        s.F = store(run, divide(run.faults, d.ZV, rise));
-        s.YC = store(run, Extended(s.F) * (Extended(s.LYV) - Extended(d.YV)) + Extended(d.YV));
-        s.XC = store(run, Extended(s.F) * (Extended(s.LXV) - Extended(d.XV)) + Extended(d.XV));
+        s.F = storeReal(run.faults, divide(run.faults, d.ZV, rise));
+        s.YC = storeReal(run.faults, Extended(s.F) * (Extended(s.LYV) - Extended(d.YV)) + Extended(d.YV));
+        s.XC = storeReal(run.faults, Extended(s.F) * (Extended(s.LXV) - Extended(d.XV)) + Extended(d.XV));
     }
     s.ZC = 0;
 }

@@ -7,12 +7,6 @@
 namespace landscape {
 namespace {
 
-Real store(RunState& run, Extended x) {
-    const Real stored = toReal(run.faults, x);
-    run.faults.check();
-    return stored;
-}
-
 void startPolyline(RunState& run) { run.drawing.P = newPolyline; }
 
 }  // namespace
@@ -22,8 +16,8 @@ void plotGridPoint(RunState& run, Integer X, Integer Y) {
     const Integer E = run.grid.E;
     const Integer V = run.grid.readHeight(X, Y);
     d.ZV = V;
-    d.XV = store(run, divide(run.faults, Y, E) * Extended(10000));
-    d.YV = store(run, divide(run.faults, X, E) * Extended(10000) - divide(run.faults, d.XV, 2));
+    d.XV = storeReal(run.faults, divide(run.faults, Y, E) * Extended(10000));
+    d.YV = storeReal(run.faults, divide(run.faults, X, E) * Extended(10000) - divide(run.faults, d.XV, 2));
     clipToSea(run);
     drawPoint(run);
 }
@@ -31,9 +25,9 @@ void plotGridPoint(RunState& run, Integer X, Integer Y) {
 void renderLandscape(RunState& run) {
     enterGraphicsScreen(run);
     DrawingState& d = run.drawing;
-    d.KY = store(run, 0.03);
-    d.KX = store(run, 0.028);
-    d.KZ = store(run, 0.03);
+    d.KY = storeReal(run.faults, 0.03);
+    d.KX = storeReal(run.faults, 0.028);
+    d.KZ = storeReal(run.faults, 0.03);
     const Integer E = run.grid.E;
     for (CountingLoop X(0, E); X.running(); X.advance()) {  // columns
         startPolyline(run);

@@ -5,68 +5,54 @@
 namespace landscape {
 namespace {
 
-// Every named result is stored as a Real and checked, as each assignment is.
-class Step {
-public:
-    explicit Step(NumericFaults& faults) : faults_(faults) {}
-    Real store(Extended x) {
-        const Real stored = toReal(faults_, x);
-        faults_.check();
-        return stored;
-    }
-    NumericFaults& faults() { return faults_; }
-
-private:
-    NumericFaults& faults_;
-};
-
 // The angle of (along, across) in their plane: atan(across / along), turned
 // by PI when `along` is negative, and +-PI/2 on the axis.
-Real angleOf(Step& step, Real PI, Real along, Real across) {
+Real angleOf(NumericFaults& faults, Real PI, Real along, Real across) {
     if (Extended(along) == Extended(0)) {
-        const Extended halfPi = divide(step.faults(), PI, 2);
-        return step.store(Extended(across) <= Extended(0) ? -halfPi : halfPi);
+        const Extended halfPi = divide(faults, PI, 2);
+        return storeReal(faults, Extended(across) <= Extended(0) ? -halfPi : halfPi);
     }
-    Real angle = step.store(atanReal(divide(step.faults(), across, along)));
-    if (Extended(along) < Extended(0)) angle = step.store(Extended(PI) + Extended(angle));
+    Real angle = storeReal(faults, atanReal(divide(faults, across, along)));
+    if (Extended(along) < Extended(0)) angle = storeReal(faults, Extended(PI) + Extended(angle));
     return angle;
 }
 
-Real distance(Step& step, Real a, Real b) {
-    return step.store(sqrtReal(step.faults(), Extended(a) * Extended(a) + Extended(b) * Extended(b)));
+Real distance(NumericFaults& faults, Real a, Real b) {
+    return storeReal(faults, sqrtReal(faults, Extended(a) * Extended(a) + Extended(b) * Extended(b)));
 }
 
 // Turns (YV, XV) by A1 about the vertical axis.
-void turn(RunState& run, Step& step) {
+void turn(RunState& run, NumericFaults& faults) {
     DrawingState& d = run.drawing;
-    const Real ANG = angleOf(step, run.params.PI, d.YV, d.XV);
-    const Real A = step.store(Extended(run.params.A1) + Extended(ANG));
-    const Real RAD = distance(step, d.YV, d.XV);
-    d.YV = step.store(cosReal(step.faults(), A) * Extended(RAD));
-    d.XV = step.store(sinReal(step.faults(), A) * Extended(RAD));
+    const Real ANG = angleOf(faults, run.params.PI, d.YV, d.XV);
+    const Real A = storeReal(faults, Extended(run.params.A1) + Extended(ANG));
+    const Real RAD = distance(faults, d.YV, d.XV);
+    d.YV = storeReal(faults, cosReal(faults, A) * Extended(RAD));
+    d.XV = storeReal(faults, sinReal(faults, A) * Extended(RAD));
 }
 
 // Tilts (YV, ZV) by A2 towards the viewer; only the new height is kept.
-void tilt(RunState& run, Step& step) {
+void tilt(RunState& run, NumericFaults& faults) {
     DrawingState& d = run.drawing;
-    const Real RAD = distance(step, d.ZV, d.YV);
-    const Real ANG = angleOf(step, run.params.PI, d.YV, d.ZV);
-    const Real A = step.store(Extended(ANG) - Extended(run.params.A2));
-    d.ZV = step.store(sinReal(step.faults(), A) * Extended(RAD));
+    const Real RAD = distance(faults, d.ZV, d.YV);
+    const Real ANG = angleOf(faults, run.params.PI, d.YV, d.ZV);
+    const Real A = storeReal(faults, Extended(ANG) - Extended(run.params.A2));
+    d.ZV = storeReal(faults, sinReal(faults, A) * Extended(RAD));
 }
 
 // Scales, turns, tilts and projects the point, leaving the scaled and
-// turned coordinates in it.
+// turned coordinates in it. Every named result is stored as a Real, and
+// each store ends a step.
 Projection project(RunState& run) {
     DrawingState& d = run.drawing;
-    Step step(run.faults);
-    d.YV = step.store(Extended(d.KY) * Extended(d.YV));
-    d.XV = step.store(Extended(d.KX) * Extended(d.XV));
-    d.ZV = step.store(Extended(d.KZ) * Extended(d.ZV));
-    turn(run, step);
-    tilt(run, step);
-    const Real PX = step.store(floorReal(d.XV));
-    const Real PY = step.store(floorReal(d.ZV));
+    NumericFaults& faults = run.faults;
+    d.YV = storeReal(faults, Extended(d.KY) * Extended(d.YV));
+    d.XV = storeReal(faults, Extended(d.KX) * Extended(d.XV));
+    d.ZV = storeReal(faults, Extended(d.KZ) * Extended(d.ZV));
+    turn(run, faults);
+    tilt(run, faults);
+    const Real PX = storeReal(faults, floorReal(d.XV));
+    const Real PY = storeReal(faults, floorReal(d.ZV));
     return {d.XV, d.YV, d.ZV, PX, PY};
 }
 

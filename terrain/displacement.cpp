@@ -18,11 +18,7 @@ public:
     Real value() const { return value_; }
 
 private:
-    Real store(Extended x) {
-        const Real stored = toReal(faults_, x);
-        faults_.check();
-        return stored;
-    }
+    Real store(Extended x) { return storeReal(faults_, x); }
     NumericFaults& faults_;
     Real value_, last_, step_;
 };

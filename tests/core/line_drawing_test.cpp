@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <set>
 
 #include "control/numeric.h"
@@ -9,17 +11,8 @@
 namespace landscape {
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
-
-Pixels pixelsOf(const GraphicsScreen& screen, int colour) {
-    Pixels set;
-    for (int y = 0; y < GraphicsScreen::height; ++y) {
-        for (int x = 0; x < GraphicsScreen::width; ++x) {
-            if (screen.at(x, y) == colour) set.insert({x, y});
-        }
-    }
-    return set;
-}
+using testing::Pixels;
+using testing::pixelsOf;
 
 Pixels traced(int x1, int y1, int x2, int y2) {
     GraphicsScreen screen;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <bit>
 #include <cmath>
 
@@ -10,15 +12,7 @@ namespace {
 
 Extended ld(long double v) { return Extended::fromNative(v); }
 
-ErrorNumber failureOf(auto&& operation) {
-    try {
-        operation();
-    } catch (const FailedCheck& failed) {
-        return failed.number;
-    }
-    ADD_FAILURE() << "no check failed";
-    return ErrorNumber{};
-}
+using testing::failureOf;
 
 TEST(CheckedIntegerTest, ExactResultsAndOverflowAtOnce) {
     EXPECT_EQ(checkedMultiply(-2, 16384), -32768);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <set>
 
 #include "control/driver.h"
@@ -13,17 +15,8 @@
 namespace landscape {
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
-
-Pixels pixelsOf(const GraphicsScreen& screen, int colour) {
-    Pixels set;
-    for (int y = 0; y < GraphicsScreen::height; ++y) {
-        for (int x = 0; x < GraphicsScreen::width; ++x) {
-            if (screen.at(x, y) == colour) set.insert({x, y});
-        }
-    }
-    return set;
-}
+using testing::Pixels;
+using testing::pixelsOf;
 
 // A run that has grown and drawn its landscape, so that every constant of
 // the drawing is set; tests then draw on its cleared screen.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <map>
 
 #include "control/driver.h"
@@ -11,15 +13,7 @@
 namespace landscape {
 namespace {
 
-ErrorNumber failureOf(auto&& operation) {
-    try {
-        operation();
-    } catch (const FailedCheck& failed) {
-        return failed.number;
-    }
-    ADD_FAILURE() << "no check failed";
-    return ErrorNumber{};
-}
+using testing::failureOf;
 
 HeightGrid gridOfSide(Integer E) {
     HeightGrid grid;
