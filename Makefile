@@ -18,7 +18,7 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 run: build
-	./$(BUILD_DIR)/landscape-render --seed 1 --levels 7 --screen
+	./$(BUILD_DIR)/landscape
 
 bench: build
 	./$(BUILD_DIR)/landscape-bench

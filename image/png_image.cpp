@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -54,9 +55,11 @@ bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
     for (int i = 0; i < 4; ++i)
         palette[i] = {screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue};
     png_set_PLTE(png, info, palette, 4);
-    // Palette rows of long runs compress best unfiltered (measured on the
-    // landscape: every other filter choice gives a larger file).
+    // Measured on landscapes of 3, 5 and 7 levels: unfiltered rows with the
+    // "filtered" deflate strategy give the smallest files (every filter
+    // makes them larger, by up to a half).
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_strategy(png, Z_FILTERED);
     png_set_compression_level(png, 9);
     png_set_compression_mem_level(png, 9);
     png_set_rows(png, info, rows);

@@ -16,11 +16,13 @@ inline constexpr PaletteColour screenPalette[4] = {
 
 // scale 1: the exact 320 x 200 screen. scale K (2..8): 320K x 240K, each
 // pixel K wide and 1.2K tall (nearest neighbour), the shape the picture has
-// on a 4:3 display. Palette indexes equal the colour indexes.
+// on a 4:3 display. Palette indexes equal the colour indexes, two bits a
+// pixel. Throws std::invalid_argument for a scale outside 1..8.
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale = 1);
 
-// Writes encodePng(screen, scale) to `path`; on failure returns false and
-// sets `error` to the reason.
+// Writes encodePng(screen, scale) to `path`; on failure (a scale outside
+// 1..8 included) returns false, sets `error` to the reason (strerror's words
+// when the system refused) and removes what it wrote of a regular file.
 bool writePngFile(const std::string& path, const GraphicsScreen& screen, int scale,
                   std::string& error);
 

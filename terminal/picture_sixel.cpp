@@ -1,117 +1,169 @@
 #include "terminal/picture_sixel.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace landscape::terminal {
 
 namespace {
 
-constexpr int colourCount = 4;
 constexpr int screenWidth = GraphicsScreen::width;
 constexpr char firstSixel = '?';  // the sixel with no pixel set
 
-// P1 9: square pixels; P2 1: pixels not painted keep what is there, which
-// does not matter since every pixel is painted; raster attributes: pixel
-// aspect 1:1 and the image size. Registers in percent of full intensity.
-constexpr std::string_view colourRegisters =
-    "#0;2;0;0;0#1;2;0;67;67#2;2;67;0;0#3;2;67;67;67";
+// P1 9: square pixels; P2 1: pixels not painted keep what was there, which
+// makes no difference as every pixel is painted (and spares the terminal a
+// fill of its own).
+constexpr std::string_view imageStart = "\x1bP9;1q";
+// Registers in percent of full intensity: 0xAA is 67%.
+constexpr std::string_view colourRegisters = "#0;2;0;0;0#1;2;0;67;67#2;2;67;0;0#3;2;67;67;67";
 
-void appendNumber(std::string& out, long long value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
+// The output, written through a pointer into one buffer allocated for the
+// worst case: appending to a string byte by byte took longer than the
+// encoding itself.
+class SixelOutput {
+public:
+    explicit SixelOutput(std::size_t capacity)
+        : buffer_(std::make_unique_for_overwrite<char[]>(capacity)), end_(buffer_.get()) {}
 
-void appendRun(std::string& out, std::uint8_t bits, int count) {
-    const char sixel = static_cast<char>(firstSixel + bits);
-    if (count > 3) {
-        out += '!';
-        appendNumber(out, count);
-        out += sixel;
-    } else {
-        out.append(static_cast<std::size_t>(count), sixel);
+    void put(char c) { *end_++ = c; }
+    void put(std::string_view text) { end_ = std::copy(text.begin(), text.end(), end_); }
+    void putNumber(long long value) { end_ = std::to_chars(end_, end_ + 20, value).ptr; }
+    void putRun(std::uint8_t bits, long long count) {
+        const char sixel = static_cast<char>(firstSixel + bits);
+        if (count > 3) {
+            put('!');
+            putNumber(count);
+            put(sixel);
+        } else {
+            for (long long i = 0; i < count; ++i) put(sixel);
+        }
     }
-}
+    std::string text() const { return std::string(buffer_.get(), end_); }
 
-// The six (or fewer, at the bottom) image rows of one band, as a bit mask
-// per colour and source column.
-using BandMasks = std::array<std::array<std::uint8_t, screenWidth>, colourCount>;
+private:
+    std::unique_ptr<char[]> buffer_;
+    char* end_;
+};
+
+using ColumnBits = std::array<std::uint8_t, screenWidth>;
+
+// The pixels of one band (six image rows, fewer at the bottom) by colour:
+// for each source column the bits of the rows that show that colour.
+struct Band {
+    std::array<ColumnBits, 4> bits{};
+    unsigned present = 0;  // one bit per colour that occurs
+};
 
 class SixelEncoder {
 public:
     SixelEncoder(const GraphicsScreen& screen, PixelArea area) : screen_(screen), area_(area) {
         // Nearest neighbour: image column x shows source column x * 320 / width.
-        for (int x = 0; x < area.width; ++x) ++columnWidths_[static_cast<long long>(x) * screenWidth / area.width];
+        for (int x = 0; x < area.width; ++x) ++columnWidths_[1LL * x * screenWidth / area.width];
     }
 
     std::string encode() {
-        std::string out = "\x1bP9;1q\"1;1;";
-        appendNumber(out, area_.width);
-        out += ';';
-        appendNumber(out, area_.height);
-        out += colourRegisters;
+        const long long bands = (area_.height + sixelBandHeight - 1) / sixelBandHeight;
+        // A run is at most "!", the digits of the width and the sixel.
+        const long long runBytes = 2 + std::to_string(area_.width).size();
+        SixelOutput out(static_cast<std::size_t>(128 + bands * (16 + 3 * (3 + screenWidth * runBytes))));
+        out.put(imageStart);
+        out.put("\"1;1;");
+        out.putNumber(area_.width);
+        out.put(';');
+        out.putNumber(area_.height);
+        out.put(colourRegisters);
         for (int top = 0; top < area_.height; top += sixelBandHeight) {
-            if (top > 0) out += '-';
-            appendBand(out, top);
+            if (top > 0) out.put('-');
+            putBand(out, top);
         }
-        out += "\x1b\\";
-        return out;
+        out.put("\x1b\\");
+        return out.text();
     }
 
 private:
-    // Returns the colours that occur in the band, one bit each.
-    unsigned collectMasks(int top, int rowCount) {
-        for (auto& colour : masks_) colour.fill(0);
-        unsigned present = 0;
-        for (int k = 0; k < rowCount; ++k) {
-            const long long sourceRow = static_cast<long long>(top + k) * GraphicsScreen::height / area_.height;
-            const std::uint8_t* row = &screen_.pixels[sourceRow * screenWidth];
-            const std::uint8_t bit = static_cast<std::uint8_t>(1 << k);
-            for (int x = 0; x < screenWidth; ++x) {
-                const int colour = row[x] & 3;
-                masks_[colour][x] |= bit;
-                present |= 1u << colour;
-            }
+    void collectBand(int top, int rowCount) {
+        for (auto& colour : band_.bits) colour.fill(0);
+        // A band spans only two or three source rows: each is read once.
+        for (int k = 0; k < rowCount;) {
+            const long long sourceRow = 1LL * (top + k) * GraphicsScreen::height / area_.height;
+            std::uint8_t rowBits = 0;
+            for (; k < rowCount && 1LL * (top + k) * GraphicsScreen::height / area_.height == sourceRow; ++k)
+                rowBits |= static_cast<std::uint8_t>(1 << k);
+            addSourceRow(&screen_.pixels[sourceRow * screenWidth], rowBits);
         }
-        return present;
-    }
-
-    void appendBand(std::string& out, int top) {
-        const int rowCount = std::min(sixelBandHeight, area_.height - top);
-        const unsigned present = collectMasks(top, rowCount);
-        // The whole band black first; the other colours paint over it.
-        out += "#0";
-        appendRun(out, static_cast<std::uint8_t>((1 << rowCount) - 1), area_.width);
-        for (int colour = 1; colour < colourCount; ++colour) {
-            if (!(present & (1u << colour))) continue;
-            out += "$#";
-            out += static_cast<char>('0' + colour);
-            appendColourRuns(out, masks_[colour]);
+        band_.present = 0;
+        for (int colour = 1; colour < 4; ++colour) {
+            std::uint8_t any = 0;
+            for (std::uint8_t b : band_.bits[colour]) any |= b;
+            if (any) band_.present |= 1u << colour;
         }
     }
 
-    void appendColourRuns(std::string& out, const std::array<std::uint8_t, screenWidth>& bits) {
-        std::uint8_t runBits = 0;
-        int runLength = 0;
+    void addSourceRow(const std::uint8_t* row, std::uint8_t rowBits) {
+        // Written as plain loops over all columns so that the compiler can
+        // vectorise them.
+        auto& sea = band_.bits[1];
+        auto& red = band_.bits[2];
+        auto& land = band_.bits[3];
         for (int x = 0; x < screenWidth; ++x) {
-            if (columnWidths_[x] == 0) continue;  // a column dropped when shrinking
-            if (bits[x] != runBits) {
-                appendRun(out, runBits, runLength);
-                runBits = bits[x];
-                runLength = 0;
-            }
-            runLength += columnWidths_[x];
+            const std::uint8_t colour = row[x] & 3;
+            sea[x] |= colour == 1 ? rowBits : 0;
+            red[x] |= colour == 2 ? rowBits : 0;
+            land[x] |= colour == 3 ? rowBits : 0;
         }
-        if (runBits != 0) appendRun(out, runBits, runLength);  // a trailing empty run says nothing
+    }
+
+    // The whole band black first; then colours 1, 2 and 3 in turn paint
+    // over it. Each may also paint the pixels of the colours after it, which
+    // paint over them again: that makes its runs longer.
+    void putBand(SixelOutput& out, int top) {
+        const int rowCount = std::min(sixelBandHeight, area_.height - top);
+        collectBand(top, rowCount);
+        out.put("#0");
+        out.putRun(static_cast<std::uint8_t>((1 << rowCount) - 1), area_.width);
+        ColumnBits paintedLater{};
+        std::array<ColumnBits, 4> allowed{};
+        for (int colour = 3; colour >= 1; --colour) {
+            for (int x = 0; x < screenWidth; ++x) {
+                paintedLater[x] |= band_.bits[colour][x];
+                allowed[colour][x] = paintedLater[x];
+            }
+        }
+        for (int colour = 1; colour < 4; ++colour) {
+            if (!(band_.present & (1u << colour))) continue;
+            out.put("$#");
+            out.put(static_cast<char>('0' + colour));
+            putColourRuns(out, band_.bits[colour], allowed[colour]);
+        }
+    }
+
+    // Each run is made as long as one sixel can serve: it must set the
+    // `must` bits of its columns and may set only their `allowed` bits.
+    void putColourRuns(SixelOutput& out, const ColumnBits& must, const ColumnBits& allowed) {
+        int end = screenWidth;
+        while (end > 0 && (must[end - 1] == 0 || columnWidths_[end - 1] == 0)) --end;
+        for (int x = 0; x < end;) {
+            std::uint8_t lowest = 0, highest = 0x3F;
+            long long length = 0;
+            for (; x < end; ++x) {
+                if (columnWidths_[x] == 0) continue;  // a column dropped when shrinking
+                const std::uint8_t needed = lowest | must[x], possible = highest & allowed[x];
+                if (needed & ~possible) break;
+                lowest = needed;
+                highest = possible;
+                length += columnWidths_[x];
+            }
+            out.putRun(lowest, length);
+        }
     }
 
     const GraphicsScreen& screen_;
     const PixelArea area_;
     std::array<int, screenWidth> columnWidths_{};
-    BandMasks masks_{};
+    Band band_;
 };
 
 }  // namespace
@@ -121,7 +173,7 @@ PixelArea sixelPictureArea(const TerminalSize& size) {
 }
 
 std::string encodeSixel(const GraphicsScreen& screen, PixelArea area) {
-    if (area.width < 1 || area.height < 1) return "";
+    if (area.width < 1 || area.height < 1 || area.width > sixelWidest || area.height > sixelWidest) return "";
     return SixelEncoder(screen, area).encode();
 }
 

@@ -20,7 +20,8 @@ PixelArea sixelPictureArea(const TerminalSize& size);
 
 // The screen as one sixel image of `area` pixels (nearest neighbour), every
 // pixel painted, black included. No trailing graphics new line, so the
-// cursor stays on the image's last text row.
+// cursor stays on the image's last text row. Empty for an area of no
+// pixels or more than sixelWidest in either direction.
 std::string encodeSixel(const GraphicsScreen& screen, PixelArea area);
 
 // Cursor home, then encodeSixel at sixelPictureArea(size). Empty when

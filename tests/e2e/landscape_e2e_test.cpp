@@ -1,0 +1,363 @@
+// The real program in a pseudo-terminal, read back through a terminal
+// emulator: what a user would see, and the terminal given back at every end.
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "pty_session.h"
+
+namespace landscape::e2e {
+namespace {
+
+const std::string seedPrompt = "Random Number Seed?";
+const std::string levelPrompt = "NUMBER OF LEVELS?";
+const std::vector<std::string> titleRows = {
+    "", "", "",
+    "                             VELMORANTHIQUESCARDIX",
+    "                                       BY",
+    "                                QUIMBERLANDOVETH",
+    "",
+    "                       ALGORITHM FROM PLENTHOVARISCULMEN",
+    "", ""};
+
+// Launch options that change one thing about the usual start.
+LaunchOptions typedAhead(std::string keys) {
+    LaunchOptions options;
+    options.typedBeforeStart = std::move(keys);
+    return options;
+}
+
+LaunchOptions withEnvironment(std::vector<std::string> environment) {
+    LaunchOptions options;
+    options.environment = std::move(environment);
+    return options;
+}
+
+LaunchOptions withSize(int columns, int rows) {
+    LaunchOptions options;
+    options.columns = columns;
+    options.rows = rows;
+    return options;
+}
+
+LaunchOptions withInputFromNull() {
+    LaunchOptions options;
+    options.inputFromNull = true;
+    return options;
+}
+
+LaunchOptions withCommand(std::vector<std::string> command) {
+    LaunchOptions options;
+    options.command = std::move(command);
+    return options;
+}
+
+bool exitedWithZero(const std::optional<int>& status) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+bool endedBySignal(const std::optional<int>& status, int signal) {
+    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signal;
+}
+
+void expectTitleRows(const std::vector<std::string>& rows) {
+    ASSERT_GE(rows.size(), titleRows.size());
+    for (std::size_t i = 0; i < titleRows.size(); ++i) EXPECT_EQ(rows[i], titleRows[i]) << "row " << i + 1;
+}
+
+// Waits until the seed prompt waits for typing.
+bool atSeedPrompt(PtySession& session) {
+    return session.waitUntil([&] {
+        return session.screen().rowText(11) == seedPrompt && session.screen().cursorVisible();
+    });
+}
+
+bool pictureShowing(PtySession& session, int firstColumn = 1) {
+    return session.waitUntil([&] {
+        return session.screen().alternateScreen() && session.screen().nonBlankCells(firstColumn) > 50;
+    });
+}
+
+void expectTerminalGivenBack(PtySession& session) {
+    EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()));
+    EXPECT_TRUE(session.screen().cursorVisible());
+    EXPECT_FALSE(session.screen().alternateScreen());
+}
+
+// Draws over the emulator's screen, as another program would while this
+// one is stopped, to see whether the program paints everything again.
+void scribble(PtySession& session) { session.screen().feed("\x1b[H\x1b[2JSCRIBBLE"); }
+
+TEST(Dialogue, AThreeLevelRunShowsItsLinesThenThePictureThenEndsBlank) {
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    expectTitleRows(session.screen().allRows());
+    EXPECT_EQ(session.screen().cursorColumn(), 21);
+    // Light grey on black, the blanks included.
+    EXPECT_EQ(session.screen().colours(4, 30).foreground, 7);
+    EXPECT_EQ(session.screen().colours(4, 30).background, 0);
+    EXPECT_EQ(session.screen().colours(20, 70).background, 0);
+
+    session.type("1\r");
+    ASSERT_TRUE(session.waitForRow(12, levelPrompt));
+    session.type("3\r");
+    ASSERT_TRUE(pictureShowing(session));
+    EXPECT_FALSE(session.screen().cursorVisible());
+
+    const std::vector<std::string>& dialogue = session.screenBeforeAlternate();
+    expectTitleRows(dialogue);
+    EXPECT_EQ(dialogue[10], "Random Number Seed? 1");
+    EXPECT_EQ(dialogue[11], "NUMBER OF LEVELS? 3");
+    EXPECT_EQ(dialogue[12], "WORKING ON LEVEL 1");
+    EXPECT_EQ(dialogue[13], "WORKING ON LEVEL 2");
+    EXPECT_EQ(dialogue[14], "WORKING ON LEVEL 3");
+    for (std::size_t row = 15; row < dialogue.size(); ++row) EXPECT_EQ(dialogue[row], "") << row + 1;
+
+    session.type("x");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+    for (const std::string& row : session.screen().allRows()) EXPECT_EQ(row, "");
+    EXPECT_EQ(session.screen().cursorRow(), 1);
+    EXPECT_EQ(session.screen().cursorColumn(), 1);
+}
+
+TEST(Dialogue, BackspaceLeftArrowAndEscapeEditTheLine) {
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("12\x7f");
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt + " 1"));
+    session.type("3\x1b[D5");
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt + " 15"));
+    session.type("99");
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt + " 1599"));
+    session.type("\x1b");  // alone: the Escape key, once no more bytes follow
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt));
+    EXPECT_EQ(session.screen().cursorColumn(), 21);
+    session.type("\x08" "7\r");
+    ASSERT_TRUE(session.waitForRow(12, levelPrompt));
+    EXPECT_EQ(session.screen().rowText(11), seedPrompt + " 7");
+
+    session.type("\x03");  // the break key at the level prompt keeps the screen
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+    EXPECT_EQ(session.screen().rowText(11), seedPrompt + " 7");
+    EXPECT_EQ(session.screen().rowText(12), levelPrompt);
+    EXPECT_EQ(session.screen().cursorRow(), 13);  // a fresh row for the shell
+    EXPECT_EQ(session.screen().cursorColumn(), 1);
+}
+
+TEST(Ends, CtrlCAtTheSeedPromptKeepsTheScreen) {
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("4");
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt + " 4"));
+    session.type("\x03");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+    expectTitleRows(session.screen().allRows());
+    EXPECT_EQ(session.screen().rowText(11), seedPrompt + " 4");
+    EXPECT_EQ(session.screen().cursorRow(), 12);
+}
+
+TEST(Ends, CtrlCOnThePictureEndsLikeAnyKey) {
+    PtySession session(typedAhead("1\r2\r"));
+    ASSERT_TRUE(pictureShowing(session));
+    session.type("\x03");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+    for (const std::string& row : session.screen().allRows()) EXPECT_EQ(row, "");
+}
+
+TEST(Ends, LevelCountEightStopsWithError9AndTheLineStays) {
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("1\r8\r");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+    EXPECT_EQ(session.screen().rowText(12), levelPrompt + " 8");
+    EXPECT_EQ(session.screen().rowText(13), "WORKING ON LEVEL 1");
+    EXPECT_EQ(session.screen().rowText(14), "");
+    EXPECT_EQ(session.screen().rowText(15), "Error 9  at pgm-ctr: 0");
+}
+
+TEST(Dialogue, KeysTypedBeforeTheStartAnswerThePrompts) {
+    PtySession session(typedAhead("1\r3\r"));
+    ASSERT_TRUE(pictureShowing(session));
+    const std::vector<std::string>& dialogue = session.screenBeforeAlternate();
+    expectTitleRows(dialogue);
+    EXPECT_EQ(dialogue[10], "Random Number Seed? 1");
+    EXPECT_EQ(dialogue[11], "NUMBER OF LEVELS? 3");
+    EXPECT_EQ(dialogue[14], "WORKING ON LEVEL 3");
+    session.type(" ");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+TEST(Dialogue, TheTerminalsRepliesToTheStartQueriesNeverBecomeKeys) {
+    // No method forced: the program asks the emulator, which answers.
+    PtySession session(withEnvironment({"TERM=xterm-256color"}));
+    ASSERT_TRUE(atSeedPrompt(session));
+    expectTitleRows(session.screen().allRows());
+    session.type("2\r1\r");
+    ASSERT_TRUE(pictureShowing(session));
+    EXPECT_EQ(session.screenBeforeAlternate()[10], "Random Number Seed? 2");
+    session.type("q");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool onPicture;
+};
+
+class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
+    const SignalCase& c = GetParam();
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    if (c.onPicture) {
+        session.type("1\r2\r");
+        ASSERT_TRUE(pictureShowing(session));
+    }
+    session.sendSignal(c.signal);
+    EXPECT_TRUE(endedBySignal(session.waitForExit(), c.signal));
+    expectTerminalGivenBack(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndingSignal,
+    ::testing::Values(SignalCase{"TermAtPrompt", SIGTERM, false}, SignalCase{"TermOnPicture", SIGTERM, true},
+                      SignalCase{"HangUpSignal", SIGHUP, false}, SignalCase{"Quit", SIGQUIT, false},
+                      SignalCase{"Segv", SIGSEGV, false}, SignalCase{"AbortOnPicture", SIGABRT, true},
+                      SignalCase{"Bus", SIGBUS, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Ends, SigintIsTheBreakKey) {
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.sendSignal(SIGINT);
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+    EXPECT_EQ(session.screen().rowText(11), seedPrompt);
+}
+
+// The refusal is one line (the terminal may wrap it) and nothing else.
+void expectOnlyRefusal(PtySession& session, const std::string& reason) {
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    const std::string text = session.screen().text();
+    EXPECT_EQ(text.rfind("landscape: needs ", 0), 0u) << text;
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
+    EXPECT_EQ(text.size(), text.find("; for batch use, see landscape-render") + 37) << text;
+    EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()));
+}
+
+TEST(Start, RefusesWhenInputIsNotATerminal) {
+    PtySession session(withInputFromNull());
+    expectOnlyRefusal(session, "interactive terminal");
+}
+
+TEST(Start, RefusesATerminalSmallerThan80By24) {
+    PtySession session(withSize(70, 20));
+    expectOnlyRefusal(session, "at least 80 x 24 (this one is 70 x 20)");
+}
+
+TEST(Start, RefusesADumbTerminal) {
+    PtySession session(withEnvironment({"TERM=dumb"}));
+    expectOnlyRefusal(session, "TERM");
+}
+
+TEST(Resize, TheScreenIsPaintedAgainAtEachNewSize) {
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    scribble(session);
+    session.resize(100, 30);
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt));
+    expectTitleRows(session.screen().allRows());
+
+    session.resize(60, 20);  // smaller than the text window: what fits
+    ASSERT_TRUE(session.waitUntil([&] { return session.screen().rowText(8) == titleRows[7]; }));
+    session.type("1\r3\r");
+    ASSERT_TRUE(pictureShowing(session));
+    session.resize(160, 48);
+    EXPECT_TRUE(pictureShowing(session, 81));  // redrawn larger
+    session.type("x");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+TEST(Suspend, CtrlZGivesTheTerminalBackAndRepaintsOnReturn) {
+    // Without a job-control shell the stop cannot take place; the program
+    // goes on at once and must take the terminal back and repaint.
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("5");
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt + " 5"));
+    scribble(session);
+    session.type("\x1a");
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt + " 5"));
+    expectTitleRows(session.screen().allRows());
+    session.type("\r2\r");
+    ASSERT_TRUE(pictureShowing(session));
+    scribble(session);
+    session.type("\x1a");
+    ASSERT_TRUE(pictureShowing(session));
+    EXPECT_TRUE(session.screen().rowText(1).find("SCRIBBLE") == std::string::npos);
+    session.type("x");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+TEST(Suspend, StoppedAndContinuedFromOutsideItTakesRawModeAndRepaints) {
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.sendSignal(SIGSTOP);
+    ASSERT_TRUE(session.waitForStop());
+    // Meanwhile a shell uses the terminal with its own modes and output.
+    session.setModes(session.modesBefore());
+    EXPECT_NE(session.modesNow().c_lflag & ICANON, 0u);
+    scribble(session);
+    session.sendSignal(SIGCONT);
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt));
+    expectTitleRows(session.screen().allRows());
+    EXPECT_EQ(session.modesNow().c_lflag & ICANON, 0u);
+    session.type("\x03");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+bool anyRowIs(PtySession& session, const std::string& text) {
+    for (const std::string& row : session.screen().allRows()) {
+        if (row == text) return true;
+    }
+    return false;
+}
+
+TEST(Suspend, UnderAJobControlShellCtrlZStopsAndFgResumes) {
+    // The shell reports the stop, shows the terminal's line editing mode,
+    // waits for a line (typed in that mode) and then brings the job back.
+    const std::string script = std::string("set -m; ") + LANDSCAPE_BINARY +
+                               "; echo \"stopped with $?\"; stty -a | grep -o -- '-*icanon';"
+                               " read -r line; echo \"read $line\"; fg";
+    PtySession session(withCommand({"/bin/bash", "-c", script}));
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("\x1a");
+    ASSERT_TRUE(session.waitUntil([&] { return anyRowIs(session, "icanon"); }));
+    EXPECT_TRUE(anyRowIs(session, "stopped with 148"));
+    EXPECT_TRUE(session.screen().cursorVisible());
+    session.type("go\r");
+    ASSERT_TRUE(atSeedPrompt(session));  // fg: painted again
+    expectTitleRows(session.screen().allRows());
+    session.type("1\r1\r");
+    ASSERT_TRUE(pictureShowing(session));
+    session.type("x");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+}  // namespace
+}  // namespace landscape::e2e

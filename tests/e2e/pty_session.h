@@ -1,0 +1,81 @@
+#pragma once
+// Runs a program in a pseudo-terminal as a user's terminal would, feeding
+// everything it writes to a VirtualTerminal. Waits are for a screen state or
+// the program's end, with a generous safety limit; nothing depends on timing.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "virtual_terminal.h"
+
+namespace landscape::e2e {
+
+struct LaunchOptions {
+    int columns = 80;
+    int rows = 24;
+    std::vector<std::string> command = {LANDSCAPE_BINARY};
+    std::vector<std::string> environment = {"TERM=xterm-256color", "LANDSCAPE_GRAPHICS=unicode"};
+    // Typed (and taken in by the terminal) before the program starts; must
+    // end with a complete line, as a user's early answers would.
+    std::string typedBeforeStart;
+    bool inputFromNull = false;  // standard input from /dev/null
+};
+
+class PtySession {
+public:
+    static constexpr int safetyLimitSeconds = 20;
+
+    explicit PtySession(const LaunchOptions& options = {});
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    VirtualTerminal& screen() { return screen_; }
+    // The normal screen as it stood when the program switched to the alternate one.
+    const std::vector<std::string>& screenBeforeAlternate() const { return beforeAlternate_; }
+
+    void type(std::string_view bytes);
+    void resize(int columns, int rows);
+    void sendSignal(int signal);
+
+    // Reads the program's output until `done` holds or the program has ended
+    // and said everything; false when that did not happen within the limit.
+    bool waitUntil(const std::function<bool()>& done);
+    bool waitForRow(int row, const std::string& text);
+    // Waits for the program to end; its wait status, or nothing past the limit.
+    std::optional<int> waitForExit();
+    // Waits until the program has stopped (job control); false past the limit.
+    bool waitForStop();
+
+    termios modesBefore() const { return modesBefore_; }
+    termios modesNow() const;
+    void setModes(const termios& modes);
+    pid_t pid() const { return child_; }
+
+private:
+    void start(const LaunchOptions& options);
+    void launchChild(const LaunchOptions& options, int goPipe);
+    void pump(int timeoutMilliseconds);
+    void feedScreen(std::string bytes);
+    bool reapChild(int options);
+
+    VirtualTerminal screen_;
+    int master_ = -1;
+    int slave_ = -1;   // kept open here: the modes can be read after the end
+    pid_t child_ = -1;
+    std::optional<int> status_;
+    bool stopped_ = false;
+    termios modesBefore_{};
+    std::string heldBack_;
+    std::vector<std::string> beforeAlternate_;
+};
+
+// The same modes: input, output, control and local flags and the control characters.
+bool sameModes(const termios& a, const termios& b);
+
+}  // namespace landscape::e2e

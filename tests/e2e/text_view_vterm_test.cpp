@@ -1,0 +1,102 @@
+// The incremental painter against a terminal emulator: after any series of
+// changes, painted change by change, the terminal shows the text screen.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "terminal/text_view.h"
+#include "virtual_terminal.h"
+
+namespace landscape::e2e {
+namespace {
+
+using terminal::TerminalSize;
+using terminal::TextView;
+
+// The row as the terminal should show it: the cells that fit, blanks at the end left out.
+std::string expectedRow(const TextScreen& screen, int row, int columns) {
+    std::string text;
+    for (int column = 1; column <= std::min(columns, TextScreen::columns); ++column) {
+        text += terminal::shownCharacter(screen.at(row, column).code);
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// One random change of the kinds the console makes: a character typed, a
+// row written, a row blanked, a scroll, the cursor shown or moved.
+void changeAtRandom(TextScreen& screen, std::mt19937& random) {
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const int row = pick(1, TextScreen::rows);
+    switch (pick(0, 5)) {
+        case 0: screen.at(row, pick(1, TextScreen::columns)).code = static_cast<std::uint8_t>(pick(0, 255)); break;
+        case 1:
+            for (int column = pick(1, 80), end = pick(column, 80); column <= end; ++column) {
+                screen.at(row, column).code = static_cast<std::uint8_t>(pick(33, 126));
+            }
+            break;
+        case 2: screen.cells[row - 1].fill(TextCell{}); break;
+        case 3:
+            std::rotate(screen.cells.begin(), screen.cells.begin() + 1, screen.cells.begin() + 24);
+            screen.cells[23].fill(TextCell{});
+            break;
+        case 4: screen.at(row, pick(1, 80)).attribute = static_cast<std::uint8_t>(pick(0, 255)); break;
+        default:
+            screen.cursorVisible = pick(0, 1) == 1;
+            screen.cursorRow = pick(1, 24);
+            screen.cursorColumn = pick(1, 80);
+    }
+}
+
+void expectShown(const VirtualTerminal& terminal, const TextScreen& screen, const TerminalSize& size,
+                 int step) {
+    const int rows = std::min(size.rows, TextScreen::rows);
+    for (int row = 1; row <= rows; ++row) {
+        ASSERT_EQ(terminal.rowText(row), expectedRow(screen, row, size.columns))
+            << "row " << row << " after step " << step;
+    }
+    const bool cursorShown = screen.cursorVisible && screen.cursorRow <= rows && screen.cursorColumn <= size.columns;
+    ASSERT_EQ(terminal.cursorVisible(), cursorShown) << "step " << step;
+    if (cursorShown) {
+        ASSERT_EQ(terminal.cursorRow(), screen.cursorRow) << "step " << step;
+        ASSERT_EQ(terminal.cursorColumn(), screen.cursorColumn) << "step " << step;
+    }
+}
+
+TEST(TextViewOnATerminal, ShowsTheScreenAfterEveryChangeAtEverySize) {
+    const TerminalSize sizes[] = {{80, 24, 0, 0}, {80, 25, 0, 0}, {132, 43, 0, 0}, {60, 20, 0, 0}};
+    for (const TerminalSize& size : sizes) {
+        std::mt19937 random(20240601);
+        VirtualTerminal terminal(size.rows, size.columns);
+        TextView view;
+        TextScreen screen;
+        for (int step = 0; step < 400; ++step) {
+            const int changes = std::uniform_int_distribution<int>(1, 6)(random);
+            for (int i = 0; i < changes; ++i) changeAtRandom(screen, random);
+            std::string out;
+            view.paint(screen, size, out);
+            terminal.feed(out);
+            ASSERT_NO_FATAL_FAILURE(expectShown(terminal, screen, size, step)) << size.columns << "x" << size.rows;
+        }
+    }
+}
+
+TEST(TextViewOnATerminal, ColoursFollowTheAttributes) {
+    VirtualTerminal terminal(24, 80);
+    TextView view;
+    TextScreen screen;
+    screen.at(3, 3) = TextCell{'A', 0x1E};  // yellow on blue
+    screen.at(3, 4) = TextCell{'B', 0x07};
+    std::string out;
+    view.paint(screen, {80, 24, 0, 0}, out);
+    terminal.feed(out);
+    EXPECT_EQ(terminal.colours(3, 3).foreground, 11);
+    EXPECT_EQ(terminal.colours(3, 3).background, 4);
+    EXPECT_EQ(terminal.colours(3, 4).foreground, 7);
+    EXPECT_EQ(terminal.colours(3, 4).background, 0);
+    EXPECT_EQ(terminal.colours(24, 80).background, 0);  // the clear paints black
+}
+
+}  // namespace
+}  // namespace landscape::e2e
