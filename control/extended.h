@@ -36,6 +36,15 @@ public:
         return a.value_ <=> b.value_;
     }
 
+    // The nearest 32-bit whole number, ties to even; INT32_MIN when it does
+    // not fit (or for NaN). The unit's own conversion does exactly this in
+    // its default rounding mode; a C++ cast would switch it to truncation.
+    std::int32_t roundToInt32() const {
+        std::int32_t rounded;
+        asm("fistpl %0" : "=m"(rounded) : "t"(value_) : "st");
+        return rounded;
+    }
+
 private:
     long double value_ = 0;
 };

@@ -33,8 +33,8 @@ Integer checkedMultiply(Integer a, Integer b) { return fitInteger(std::int32_t{a
 Integer checkedNegate(Integer a) { return fitInteger(-std::int32_t{a}); }
 
 std::optional<Integer> nearestInteger(Extended x) {
-    const long double nearest = std::rint(x.native());  // ties to even
-    if (!(nearest >= -32768.0L && nearest <= 32767.0L)) return std::nullopt;
+    const std::int32_t nearest = x.roundToInt32();
+    if (nearest < -32768 || nearest > 32767) return std::nullopt;
     return static_cast<Integer>(nearest);
 }
 

@@ -19,7 +19,14 @@ void plotGridPoint(RunState& run, Integer X, Integer Y) {
     d.XV = storeReal(run.faults, divide(run.faults, Y, E) * Extended(10000));
     d.YV = storeReal(run.faults, divide(run.faults, X, E) * Extended(10000) - divide(run.faults, d.XV, 2));
     clipToSea(run);
-    drawPoint(run);
+    const Real XV = d.XV, YV = d.YV, ZV = d.ZV;
+    if (const Projection* known = d.projections.find(X, Y, XV, YV, ZV)) {
+        drawProjected(run, *known);
+        return;
+    }
+    const Projection projection = projectPoint(run);
+    d.projections.remember(X, Y, XV, YV, ZV, projection);
+    drawProjected(run, projection);
 }
 
 void renderLandscape(RunState& run) {

@@ -40,10 +40,9 @@ void tilt(RunState& run, NumericFaults& faults) {
     d.ZV = storeReal(faults, sinReal(faults, A) * Extended(RAD));
 }
 
-// Scales, turns, tilts and projects the point, leaving the scaled and
-// turned coordinates in it. Every named result is stored as a Real, and
-// each store ends a step.
-Projection project(RunState& run) {
+}  // namespace
+
+Projection projectPoint(RunState& run) {
     DrawingState& d = run.drawing;
     NumericFaults& faults = run.faults;
     d.YV = storeReal(faults, Extended(d.KY) * Extended(d.YV));
@@ -56,26 +55,13 @@ Projection project(RunState& run) {
     return {d.XV, d.YV, d.ZV, PX, PY};
 }
 
-Projection cachedProjection(RunState& run) {
+void drawProjected(RunState& run, const Projection& projection) {
     DrawingState& d = run.drawing;
-    const Real XV = d.XV, YV = d.YV, ZV = d.ZV;
-    if (auto known = d.projections.find(XV, YV, ZV)) return *known;
-    const Projection projection = project(run);
-    d.projections.insert(XV, YV, ZV, projection);
-    return projection;
-}
-
-}  // namespace
-
-void drawPoint(RunState& run) {
-    DrawingState& d = run.drawing;
-    const bool startsPolyline = Extended(d.P) == Extended(newPolyline);
-    const Projection projection = cachedProjection(run);
     d.XV = projection.XV;
     d.YV = projection.YV;
     d.ZV = projection.ZV;
     const Real PX = projection.PX, PY = projection.PY;
-    if (startsPolyline) {
+    if (Extended(d.P) == Extended(newPolyline)) {  // pen letter "M": start a polyline
         d.LX = PX;
         d.LY = PY;
         d.P = 0;
@@ -86,5 +72,7 @@ void drawPoint(RunState& run) {
     d.LX = PX;
     d.LY = PY;
 }
+
+void drawPoint(RunState& run) { drawProjected(run, projectPoint(run)); }
 
 }  // namespace landscape
