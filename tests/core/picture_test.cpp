@@ -83,21 +83,22 @@ struct SeaStep {
 
 class SeaTest : public DrawnRun {
 protected:
-    void plot(SeaStep point) {
+    // The next point of the polyline through the sea clipper, not drawn yet.
+    void clip(SeaStep point) {
         run.drawing.XV = point.xv;
         run.drawing.YV = point.yv;
         run.drawing.ZV = point.zv;
         clipToSea(run);
+    }
+    void plot(SeaStep point) {
+        clip(point);
         drawPoint(run);
     }
 };
 
 TEST_F(SeaTest, FirstPointsTakeTheColourOfTheirSide) {
     startPolyline();
-    run.drawing.XV = 0;
-    run.drawing.YV = 0;
-    run.drawing.ZV = -5;
-    clipToSea(run);
+    clip({0, 0, -5});
     EXPECT_EQ(run.drawing.C, seaColour);
     EXPECT_EQ(run.drawing.ZV, 0);
     EXPECT_EQ(run.drawing.sea.ZP, -5);
@@ -110,10 +111,7 @@ TEST_F(SeaTest, FirstPointsTakeTheColourOfTheirSide) {
 TEST_F(SeaTest, LandIntoTheSeaSplitsAtTheCrossing) {
     startPolyline();
     plot({1000, 2000, 100});
-    run.drawing.XV = 5000;
-    run.drawing.YV = 6000;
-    run.drawing.ZV = -300;
-    clipToSea(run);
+    clip({5000, 6000, -300});
     const SeaClipperMemory& s = run.drawing.sea;
     EXPECT_EQ(s.F, 0.75f);
     EXPECT_EQ(s.XC, 2000);
@@ -131,10 +129,7 @@ TEST_F(SeaTest, LandIntoTheSeaSplitsAtTheCrossing) {
 TEST_F(SeaTest, SeaBackToLandSwitchesToLandColour) {
     startPolyline();
     plot({1000, 2000, -50});
-    run.drawing.XV = 3000;
-    run.drawing.YV = 2000;
-    run.drawing.ZV = 150;
-    clipToSea(run);
+    clip({3000, 2000, 150});
     EXPECT_EQ(run.drawing.sea.F, 0.75f);
     EXPECT_EQ(run.drawing.sea.XC, 1500);
     EXPECT_EQ(run.drawing.C, landColour);
@@ -145,19 +140,13 @@ TEST_F(SeaTest, SeaBackToLandSwitchesToLandColour) {
 TEST_F(SeaTest, TouchingSeaLevelFromBelowAndFromZero) {
     startPolyline();
     plot({1000, 2000, -50});
-    run.drawing.XV = 3000;
-    run.drawing.YV = 2000;
-    run.drawing.ZV = 0;
-    clipToSea(run);
+    clip({3000, 2000, 0});
     EXPECT_EQ(run.drawing.sea.F, 0);  // the crossing is the current point
     EXPECT_EQ(run.drawing.sea.XC, 3000);
     EXPECT_EQ(run.drawing.C, seaColour);
     drawPoint(run);
 
-    run.drawing.XV = 5000;
-    run.drawing.YV = 2000;
-    run.drawing.ZV = 40;
-    clipToSea(run);
+    clip({5000, 2000, 40});
     EXPECT_EQ(run.drawing.sea.F, 1);  // the crossing is the previous point
     EXPECT_EQ(run.drawing.sea.XC, 3000);
     EXPECT_EQ(run.drawing.C, landColour);
@@ -168,10 +157,7 @@ TEST_F(SeaTest, BothHeightsZeroCrossAtThePreviousPointAndDrawSea) {
     plot({1000, 2000, 0});
     run.drawing.sea.XC = 9999;  // a stale crossing must not be used
     run.drawing.sea.YC = 9999;
-    run.drawing.XV = 4000;
-    run.drawing.YV = 2000;
-    run.drawing.ZV = 0;
-    clipToSea(run);
+    clip({4000, 2000, 0});
     EXPECT_EQ(run.drawing.sea.XC, 1000);
     EXPECT_EQ(run.drawing.sea.YC, 2000);
     EXPECT_EQ(run.drawing.C, seaColour);
