@@ -93,6 +93,7 @@ void drawLineAlone(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.pixels.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(segments.size()));
+    state.counters["segments"] = static_cast<double>(segments.size());
 }
 BENCHMARK(drawLineAlone)->Unit(benchmark::kMicrosecond);
 

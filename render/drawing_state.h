@@ -26,6 +26,7 @@ struct DrawingState {
     Integer C = 0;                // colour of the next segment
     Real LX = 0, LY = 0;          // previous vertex, projected, before the flip
     SeaClipperMemory sea;
+    long pointsDrawn = 0;         // vertices drawn so far, sea crossings included
     ProjectionCache projections;
 };
 

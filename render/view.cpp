@@ -71,6 +71,7 @@ void drawProjected(RunState& run, const Projection& projection) {
     run.faults.check();
     d.LX = PX;
     d.LY = PY;
+    ++d.pointsDrawn;
 }
 
 void drawPoint(RunState& run) { drawProjected(run, projectPoint(run)); }

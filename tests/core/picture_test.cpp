@@ -231,3 +231,39 @@ TEST(PictureFingerprintTest, WholePictures) {
 
 }  // namespace
 }  // namespace landscape
+
+namespace landscape {
+namespace {
+
+// A segment between grid points of true heights a and b is split at sea
+// level unless both lie above it or both below it.
+bool crossesSeaLevel(int a, int b) { return !(a > 0 && b > 0) && !(a < 0 && b < 0); }
+
+int crossingsOf(const HeightGrid& grid) {
+    const int E = grid.E;
+    auto h = [&](int x, int y) { return int(grid.readHeight(Integer(x), Integer(y))); };
+    int crossings = 0;
+    for (int x = 0; x <= E; ++x) {
+        for (int y = 1; y <= x; ++y) crossings += crossesSeaLevel(h(x, y - 1), h(x, y));
+    }
+    for (int y = 0; y <= E; ++y) {
+        for (int x = y + 1; x <= E; ++x) crossings += crossesSeaLevel(h(x - 1, y), h(x, y));
+    }
+    for (int i = 0; i <= E; ++i) {
+        for (int j = 1; j <= E - i; ++j) crossings += crossesSeaLevel(h(j - 1 + i, j - 1), h(j + i, j));
+    }
+    return crossings;
+}
+
+TEST(TraversalTest, EveryGridPointThreeTimesPlusOneForEachCrossing) {
+    for (const char* levels : {"0", "1", "4", "7"}) {
+        ScriptedPlatform platform({"1", levels});
+        RunState run(platform);
+        runProgram(run);
+        const long E = run.grid.E;
+        EXPECT_EQ(run.drawing.pointsDrawn, 3 * (E + 1) * (E + 2) / 2 + crossingsOf(run.grid)) << levels;
+    }
+}
+
+}  // namespace
+}  // namespace landscape
