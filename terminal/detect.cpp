@@ -101,6 +101,9 @@ DetectionPlan planDetection(const EnvironmentLookup& environment) {
     if (auto method = methodNamed(forced)) {
         DetectionPlan plan;
         plan.decided = method;
+        // A forced pixel method still asks the terminal for its pixel size
+        // and the largest image it takes, where asking is safe.
+        plan.sendQueries = *method != PictureMethod::Unicode && !mustNotBeQueried(environment);
         return plan;
     }
     DetectionPlan plan = automaticPlan(environment);
@@ -108,10 +111,14 @@ DetectionPlan planDetection(const EnvironmentLookup& environment) {
     return plan;
 }
 
+// The sixel query asks for the largest image the terminal takes at all, not
+// for the current one: a terminal may give the window's size as the current
+// one, which would be out of date as soon as the window grows.
 std::string detectionQueries() {
     return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: a 1x1 test image
            "\x1b[14t"                                     // window size in pixels
            "\x1b[16t"                                     // cell size in pixels
+           "\x1b[?2;4;0S"                                 // largest sixel image
            "\x1b[c";                                      // primary device attributes
 }
 
@@ -140,6 +147,12 @@ void DetectionReplies::add(const TerminalReply& reply) {
             if (n.size() == 2) {
                 cellHeight_ = n[0];
                 cellWidth_ = n[1];
+            }
+            break;
+        case TerminalReply::Kind::SixelGeometry:
+            // Status 0 is success; any other status carries no size.
+            if (n.size() == 3 && n[0] == 0 && plausiblePixels(n[1]) && plausiblePixels(n[2])) {
+                limits_.sixelImage = PixelArea{n[1], n[2]};
             }
             break;
     }

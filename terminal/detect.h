@@ -8,6 +8,7 @@
 
 #include "terminal/key_decoder.h"
 #include "terminal/picture.h"
+#include "terminal/picture_limits.h"
 #include "terminal/terminal_size.h"
 
 namespace landscape::terminal {
@@ -16,8 +17,8 @@ namespace landscape::terminal {
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
 struct DetectionPlan {
-    std::optional<PictureMethod> decided;  // set: no queries are needed
-    bool sendQueries = false;              // decided unset and querying is safe
+    std::optional<PictureMethod> decided;  // unset: the replies decide
+    bool sendQueries = false;              // ask the terminal (where that is safe)
     std::string warning;                   // one line for the user, or empty
 };
 
@@ -38,6 +39,8 @@ public:
     // The window size in pixels from the replies, filled into `size` where
     // `size` does not know it yet.
     void fillPixelSize(TerminalSize& size) const;
+    // The largest pictures the terminal said it takes.
+    PictureLimits pictureLimits() const { return limits_; }
 
 private:
     bool kittyGraphicsOk_ = false;
@@ -45,6 +48,7 @@ private:
     bool complete_ = false;
     int windowWidth_ = 0, windowHeight_ = 0;
     int cellWidth_ = 0, cellHeight_ = 0;
+    PictureLimits limits_;
 };
 
 }  // namespace landscape::terminal

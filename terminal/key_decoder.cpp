@@ -116,6 +116,11 @@ std::optional<InputEvent> replyOfSequence(const ParsedSequence& parsed, unsigned
     if (parsed.marker == '?' && finalByte == 'c') {
         return replyEvent(TerminalReply::Kind::PrimaryAttributes, n);
     }
+    // The graphics attribute reports; only the sixel geometry means
+    // anything to us, the others are swallowed as unknown sequences.
+    if (parsed.marker == '?' && finalByte == 'S' && n.size() > 1 && n[0] == 2) {
+        return replyEvent(TerminalReply::Kind::SixelGeometry, {n.begin() + 1, n.end()});
+    }
     if (parsed.marker == 0 && finalByte == 't' && n.size() == 3) {
         if (n[0] == 4) return replyEvent(TerminalReply::Kind::WindowPixels, {n[1], n[2]});
         if (n[0] == 6) return replyEvent(TerminalReply::Kind::CellPixels, {n[1], n[2]});

@@ -20,6 +20,7 @@ struct TerminalReply {
         PrimaryAttributes,  // CSI ? Ps ; ... c   (numbers: the attributes)
         WindowPixels,       // CSI 4 ; height ; width t
         CellPixels,         // CSI 6 ; height ; width t
+        SixelGeometry,      // CSI ? 2 ; status ; width ; height S  (numbers: from the status on)
     };
     Kind kind{};
     std::vector<int> numbers;

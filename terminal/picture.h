@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/graphics_screen.h"
+#include "terminal/picture_limits.h"
 #include "terminal/terminal_size.h"
 
 namespace landscape::terminal {
@@ -22,6 +23,8 @@ public:
     virtual std::string remove() = 0;
 };
 
-std::unique_ptr<PictureRenderer> makePictureRenderer(PictureMethod method);
+// `limits`: what the terminal said it takes (the sixel image keeps within it).
+std::unique_ptr<PictureRenderer> makePictureRenderer(PictureMethod method,
+                                                     const PictureLimits& limits = {});
 
 }  // namespace landscape::terminal

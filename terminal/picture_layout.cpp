@@ -35,12 +35,13 @@ CellArea fitPictureCells(const TerminalSize& size) {
             static_cast<int>(std::clamp(rows, 1LL, freeRows))};
 }
 
-PixelArea fitPicturePixels(const TerminalSize& size, int heightStep, int widest) {
-    if (size.columns < 1 || size.rows < 2 || heightStep < 1 || widest < 1) return {};
+PixelArea fitPicturePixels(const TerminalSize& size, int heightStep, PixelArea largest) {
+    if (size.columns < 1 || size.rows < 2 || heightStep < 1) return {};
+    if (largest.width < 1 || largest.height < 1) return {};
     const CellPixelSize cell = cellPixelSize(size);
-    const long long widestFit = std::min<long long>(1LL * size.columns * cell.width, widest);
+    const long long widestFit = std::min<long long>(1LL * size.columns * cell.width, largest.width);
     const long long belowLastRow = 1LL * (size.rows - 1) * cell.height - 1;
-    const long long tallestFit = belowLastRow / heightStep * heightStep;
+    const long long tallestFit = std::min<long long>(belowLastRow / heightStep * heightStep, largest.height);
     if (widestFit < 1 || tallestFit < 1) return {};
     long long width = 0, height = 0;
     if (widestFit * pictureAspectHeight >= tallestFit * pictureAspectWidth) {

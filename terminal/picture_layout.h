@@ -42,10 +42,10 @@ struct PixelArea {
     friend constexpr bool operator==(PixelArea, PixelArea) = default;
 };
 
-// The largest picture in window pixels with the picture's shape, at most
-// `widest` pixels wide, whose height rounded up to `heightStep` pixels
-// stays below the first rows - 1 rows (sixel images grow in bands of six
-// rows, and a terminal may show the last band whole). Empty when nothing fits.
-PixelArea fitPicturePixels(const TerminalSize& size, int heightStep, int widest);
+// The largest picture in window pixels with the picture's shape, within
+// `largest`, whose height rounded up to `heightStep` pixels stays below the
+// first rows - 1 rows (sixel images grow in bands of six rows, and a
+// terminal may show the last band whole). Empty when nothing fits.
+PixelArea fitPicturePixels(const TerminalSize& size, int heightStep, PixelArea largest);
 
 }  // namespace landscape::terminal

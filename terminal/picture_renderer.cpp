@@ -18,12 +18,17 @@ public:
 
 // Sixel and character pictures are plain screen contents: the caller's
 // clear (CSI 2J) before each redraw erases them, so removing needs nothing.
+// The sixel image keeps within the largest the terminal takes.
 class SixelRenderer : public PictureRenderer {
 public:
+    explicit SixelRenderer(std::optional<PixelArea> terminalLimit) : terminalLimit_(terminalLimit) {}
     std::string show(const GraphicsScreen& screen, const TerminalSize& size) override {
-        return sixelShowPicture(screen, size);
+        return sixelShowPicture(screen, size, terminalLimit_);
     }
     std::string remove() override { return ""; }
+
+private:
+    std::optional<PixelArea> terminalLimit_;
 };
 
 class UnicodeRenderer : public PictureRenderer {
@@ -36,10 +41,10 @@ public:
 
 }  // namespace
 
-std::unique_ptr<PictureRenderer> makePictureRenderer(PictureMethod method) {
+std::unique_ptr<PictureRenderer> makePictureRenderer(PictureMethod method, const PictureLimits& limits) {
     switch (method) {
         case PictureMethod::Kitty: return std::make_unique<KittyRenderer>();
-        case PictureMethod::Sixel: return std::make_unique<SixelRenderer>();
+        case PictureMethod::Sixel: return std::make_unique<SixelRenderer>(limits.sixelImage);
         case PictureMethod::Unicode: break;
     }
     return std::make_unique<UnicodeRenderer>();

@@ -168,8 +168,13 @@ private:
 
 }  // namespace
 
-PixelArea sixelPictureArea(const TerminalSize& size) {
-    return fitPicturePixels(size, sixelBandHeight, sixelWidest);
+PixelArea sixelPictureArea(const TerminalSize& size, std::optional<PixelArea> terminalLimit) {
+    PixelArea largest{sixelWidest, sixelWidest};
+    if (terminalLimit) {
+        largest.width = std::min(largest.width, terminalLimit->width);
+        largest.height = std::min(largest.height, terminalLimit->height);
+    }
+    return fitPicturePixels(size, sixelBandHeight, largest);
 }
 
 std::string encodeSixel(const GraphicsScreen& screen, PixelArea area) {
@@ -177,8 +182,9 @@ std::string encodeSixel(const GraphicsScreen& screen, PixelArea area) {
     return SixelEncoder(screen, area).encode();
 }
 
-std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& size) {
-    const PixelArea area = sixelPictureArea(size);
+std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& size,
+                             std::optional<PixelArea> terminalLimit) {
+    const PixelArea area = sixelPictureArea(size, terminalLimit);
     if (area.width == 0) return "";
     return "\x1b[H" + encodeSixel(screen, area);
 }

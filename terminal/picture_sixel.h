@@ -3,6 +3,7 @@
 // terminals that show sixels ignore its aspect ratio settings, so the
 // pixels are made square here.
 
+#include <optional>
 #include <string>
 
 #include "render/graphics_screen.h"
@@ -15,8 +16,10 @@ namespace landscape::terminal {
 inline constexpr int sixelWidest = 8 * GraphicsScreen::width;
 inline constexpr int sixelBandHeight = 6;
 
-// The size sixelShowPicture draws the picture at in `size`.
-PixelArea sixelPictureArea(const TerminalSize& size);
+// The size sixelShowPicture draws the picture at in `size`: also within
+// `terminalLimit`, the largest image the terminal takes (it shows nothing
+// of a larger one), where the terminal told it.
+PixelArea sixelPictureArea(const TerminalSize& size, std::optional<PixelArea> terminalLimit = std::nullopt);
 
 // The screen as one sixel image of `area` pixels (nearest neighbour), every
 // pixel painted, black included. No trailing graphics new line, so the
@@ -24,8 +27,9 @@ PixelArea sixelPictureArea(const TerminalSize& size);
 // pixels or more than sixelWidest in either direction.
 std::string encodeSixel(const GraphicsScreen& screen, PixelArea area);
 
-// Cursor home, then encodeSixel at sixelPictureArea(size). Empty when
-// nothing fits.
-std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& size);
+// Cursor home, then encodeSixel at sixelPictureArea(size, terminalLimit).
+// Empty when nothing fits.
+std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& size,
+                             std::optional<PixelArea> terminalLimit = std::nullopt);
 
 }  // namespace landscape::terminal

@@ -19,28 +19,26 @@ TerminalPlatform::TerminalPlatform(const DetectionPlan& plan)
     if (!installSignalHandlers()) return;
     ready_ = enterRawMode(inputFd_, outputFd_);
     size_ = currentSize();
-    if (ready_) choosePictureMethod(plan);
+    const PictureLimits limits = ready_ ? choosePictureMethod(plan) : PictureLimits{};
     if (size_.pixelWidth > 0 && size_.pixelHeight > 0) {
         cellPixelWidth_ = size_.pixelWidth / size_.columns;
         cellPixelHeight_ = size_.pixelHeight / size_.rows;
     }
-    graphics_.emplace(makePictureRenderer(method_));
+    graphics_.emplace(makePictureRenderer(method_, limits));
     setPictureRemoval(graphics_->removal());
 }
 
 TerminalPlatform::~TerminalPlatform() { restoreTerminal(); }
 
-void TerminalPlatform::choosePictureMethod(const DetectionPlan& plan) {
-    if (plan.decided) {
-        method_ = *plan.decided;
-        return;
-    }
-    if (!plan.sendQueries) return;
+PictureLimits TerminalPlatform::choosePictureMethod(const DetectionPlan& plan) {
+    method_ = plan.decided.value_or(PictureMethod::Unicode);
+    if (!plan.sendQueries) return {};
     std::vector<InputEvent> typedMeanwhile;
     const DetectionReplies replies = probeTerminal(input_, outputFd_, typedMeanwhile);
-    method_ = replies.choose();
+    if (!plan.decided) method_ = replies.choose();
     replies.fillPixelSize(size_);
     take(typedMeanwhile);
+    return replies.pictureLimits();
 }
 
 void TerminalPlatform::collectInput(KeyQueue& keys, bool& breakRequest) {

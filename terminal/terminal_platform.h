@@ -36,7 +36,9 @@ public:
     void restoreStartMode(const Screens& screens) override;
 
 private:
-    void choosePictureMethod(const DetectionPlan& plan);
+    // Decides the method (asking the terminal where the plan says to) and
+    // tells what the terminal said it takes.
+    PictureLimits choosePictureMethod(const DetectionPlan& plan);
     void take(std::vector<InputEvent>& events);
     void suspend();
     bool noteSignals();

@@ -208,6 +208,24 @@ TEST(Dialogue, TheTerminalsRepliesToTheStartQueriesNeverBecomeKeys) {
     expectTerminalGivenBack(session);
 }
 
+TEST(Dialogue, TheSixelPictureKeepsToTheLargestImageTheTerminalTakes) {
+    // A sixel terminal that takes images of at most 400 x 300 pixels, in a
+    // window (of assumed 10 x 20 pixel cells) that would fit 608 x 456.
+    LaunchOptions options = withEnvironment({"TERM=xterm-256color"});
+    options.extraAnswers = {{"\x1b[?2;4;0S", "\x1b[?2;0;400;300S"}, {"\x1b[c", "\x1b[?62;4;22c"}};
+    PtySession session(options);
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("1\r2\r");
+    const std::string& output = session.output();
+    ASSERT_TRUE(session.waitUntil([&] { return output.find("\x1b\\", output.find("\x1bP")) != std::string::npos; }))
+        << "a whole sixel image";
+    EXPECT_NE(output.find("\x1bP9;1q\"1;1;400;300#"), std::string::npos) << "a 400 x 300 sixel image";
+    EXPECT_EQ(output.find("\x1bP", output.find("\x1bP") + 1), std::string::npos) << "one image only";
+    session.type("q");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
 struct SignalCase {
     const char* name;
     int signal;

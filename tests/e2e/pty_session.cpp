@@ -38,7 +38,10 @@ bool sameModes(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
 
-PtySession::PtySession(const LaunchOptions& options) : screen_(options.rows, options.columns) {
+PtySession::PtySession(const LaunchOptions& options)
+    : screen_(options.rows, options.columns),
+      extraAnswers_(options.extraAnswers),
+      answeredUpTo_(options.extraAnswers.size(), 0) {
     start(options);
 }
 
@@ -160,7 +163,11 @@ void PtySession::pump(int timeoutMilliseconds) {
     if (poll(&entry, 1, timeoutMilliseconds) > 0 && (entry.revents & POLLIN)) {
         char chunk[8192];
         const ssize_t n = read(master_, chunk, sizeof chunk);
-        if (n > 0) feedScreen(std::string(chunk, static_cast<std::size_t>(n)));
+        if (n > 0) {
+            output_.append(chunk, static_cast<std::size_t>(n));
+            answerQueries();
+            feedScreen(std::string(chunk, static_cast<std::size_t>(n)));
+        }
     }
     type(screen_.takeReplies());
     if (!status_) reapChild(WNOHANG | WUNTRACED | WCONTINUED);
@@ -169,6 +176,7 @@ void PtySession::pump(int timeoutMilliseconds) {
             char chunk[8192];
             const ssize_t n = read(master_, chunk, sizeof chunk);
             if (n <= 0) break;
+            output_.append(chunk, static_cast<std::size_t>(n));
             feedScreen(std::string(chunk, static_cast<std::size_t>(n)));
         }
         feedScreen("");
@@ -199,6 +207,20 @@ void PtySession::feedScreen(std::string bytes) {
         }
     }
     screen_.feed(rest);
+}
+
+// A query may come cut in two by a read: the search goes on from where the
+// last one found nothing more.
+void PtySession::answerQueries() {
+    for (std::size_t i = 0; i < extraAnswers_.size(); ++i) {
+        const auto& [query, answer] = extraAnswers_[i];
+        std::size_t& from = answeredUpTo_[i];
+        for (std::size_t at; (at = output_.find(query, from)) != std::string::npos;) {
+            type(answer);
+            from = at + query.size();
+        }
+        if (output_.size() >= query.size()) from = std::max(from, output_.size() - query.size() + 1);
+    }
 }
 
 bool PtySession::reapChild(int options) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "virtual_terminal.h"
@@ -24,6 +25,10 @@ struct LaunchOptions {
     // end with a complete line, as a user's early answers would.
     std::string typedBeforeStart;
     bool inputFromNull = false;  // standard input from /dev/null
+    // Queries this terminal answers beyond what the emulator knows: each
+    // time the program writes the first string, the second is sent back,
+    // ahead of the emulator's own replies to the same output.
+    std::vector<std::pair<std::string, std::string>> extraAnswers;
 };
 
 class PtySession {
@@ -38,6 +43,8 @@ public:
     VirtualTerminal& screen() { return screen_; }
     // The normal screen as it stood when the program switched to the alternate one.
     const std::vector<std::string>& screenBeforeAlternate() const { return beforeAlternate_; }
+    // Everything the program wrote so far, as it came.
+    const std::string& output() const { return output_; }
 
     void type(std::string_view bytes);
     void resize(int columns, int rows);
@@ -62,6 +69,7 @@ private:
     void launchChild(const LaunchOptions& options, int goPipe);
     void pump(int timeoutMilliseconds);
     void feedScreen(std::string bytes);
+    void answerQueries();
     bool reapChild(int options);
 
     VirtualTerminal screen_;
@@ -73,6 +81,9 @@ private:
     termios modesBefore_{};
     std::string heldBack_;
     std::vector<std::string> beforeAlternate_;
+    std::string output_;
+    std::vector<std::pair<std::string, std::string>> extraAnswers_;
+    std::vector<std::size_t> answeredUpTo_;  // for each extra answer, where its search goes on
 };
 
 // The same modes: input, output, control and local flags and the control characters.

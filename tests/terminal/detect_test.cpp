@@ -22,16 +22,18 @@ DetectionPlan planFor(const Environment& variables) {
 struct PlanCase {
     const char* name;
     Environment environment;
-    std::optional<PictureMethod> decided;  // unset: the terminal is asked
+    std::optional<PictureMethod> decided;  // unset: the replies decide
+    bool asks = false;                     // the terminal is asked
 };
 
 TEST(PlanDetection, ChoosesFromTheEnvironment) {
     const std::vector<PlanCase> cases = {
-        {"forced kitty", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TERM", "xterm"}}, PictureMethod::Kitty},
-        {"forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}}, PictureMethod::Sixel},
+        {"forced kitty", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TERM", "xterm"}}, PictureMethod::Kitty, true},
+        {"forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}}, PictureMethod::Sixel, true},
+        {"forced sixel, macOS Terminal", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM_PROGRAM", "Apple_Terminal"}}, PictureMethod::Sixel},
         {"forced unicode", {{"LANDSCAPE_GRAPHICS", "unicode"}}, PictureMethod::Unicode},
-        {"forcing beats tmux", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, PictureMethod::Kitty},
-        {"forcing ignores case", {{"LANDSCAPE_GRAPHICS", "Sixel"}}, PictureMethod::Sixel},
+        {"forcing beats tmux", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, PictureMethod::Kitty, true},
+        {"forcing ignores case", {{"LANDSCAPE_GRAPHICS", "Sixel"}}, PictureMethod::Sixel, true},
         {"empty value is unset", {{"LANDSCAPE_GRAPHICS", ""}, {"TERM", "xterm-kitty"}}, PictureMethod::Kitty},
         {"tmux", {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"TERM", "xterm-256color"}}, PictureMethod::Unicode},
         {"tmux in kitty", {{"TMUX", "/tmp/t,1,0"}, {"KITTY_WINDOW_ID", "1"}, {"TERM", "xterm-kitty"}}, PictureMethod::Unicode},
@@ -44,14 +46,14 @@ TEST(PlanDetection, ChoosesFromTheEnvironment) {
         {"ghostty short", {{"TERM", "ghostty"}}, PictureMethod::Kitty},
         {"macOS Terminal", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "Apple_Terminal"}}, PictureMethod::Unicode},
         {"linux console", {{"TERM", "linux"}}, PictureMethod::Unicode},
-        {"WezTerm is asked", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}}, std::nullopt},
-        {"xterm is asked", {{"TERM", "xterm-256color"}}, std::nullopt},
-        {"nothing set", {}, std::nullopt},
+        {"WezTerm is asked", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}}, std::nullopt, true},
+        {"xterm is asked", {{"TERM", "xterm-256color"}}, std::nullopt, true},
+        {"nothing set", {}, std::nullopt, true},
     };
     for (const PlanCase& c : cases) {
         const DetectionPlan plan = planFor(c.environment);
         EXPECT_EQ(plan.decided, c.decided) << c.name;
-        EXPECT_EQ(plan.sendQueries, !c.decided.has_value()) << c.name;
+        EXPECT_EQ(plan.sendQueries, c.asks) << c.name;
         EXPECT_EQ(plan.warning, "") << c.name;
     }
 }
@@ -79,7 +81,9 @@ TEST(DetectionQueries, PrimaryAttributesComeLast) {
     EXPECT_NE(queries.find("a=q"), std::string::npos);
     EXPECT_NE(queries.find("\x1b[14t"), std::string::npos);
     EXPECT_NE(queries.find("\x1b[16t"), std::string::npos);
+    EXPECT_NE(queries.find("\x1b[?2;4;0S"), std::string::npos) << "the largest sixel image";
     EXPECT_TRUE(queries.ends_with("\x1b[c"));
+    EXPECT_EQ(queries.find("\x1b[c"), queries.size() - 3) << "only one primary-attributes query";
 }
 
 TerminalReply kittyReply(std::string text) { return {Kind::KittyGraphics, {}, std::move(text)}; }
@@ -144,9 +148,30 @@ TEST(DetectionReplies, FillsThePixelSizeWhereItIsUnknown) {
     }
 }
 
+TEST(DetectionReplies, KeepsTheSixelLimitOnlyFromASuccessfulPlausibleReply) {
+    struct Case { const char* name; std::vector<int> numbers; std::optional<PixelArea> limit; };
+    const std::vector<Case> cases = {
+        {"success", {0, 1000, 1000}, PixelArea{1000, 1000}},
+        {"not square", {0, 2048, 600}, PixelArea{2048, 600}},
+        {"error status", {1, 1000, 1000}, std::nullopt},
+        {"failure without size", {3, 0}, std::nullopt},
+        {"zero size", {0, 0, 0}, std::nullopt},
+        {"zero height", {0, 1000, 0}, std::nullopt},
+        {"absurd size", {0, 1'000'000, 1'000'000}, std::nullopt},
+        {"extra number", {0, 1000, 1000, 5}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        DetectionReplies replies;
+        replies.add({Kind::SixelGeometry, c.numbers, {}});
+        EXPECT_EQ(replies.pictureLimits().sixelImage, c.limit) << c.name;
+        EXPECT_FALSE(replies.complete()) << c.name;
+    }
+    EXPECT_EQ(DetectionReplies().pictureLimits(), PictureLimits{}) << "nothing replied: no limit";
+}
+
 TEST(DetectionReplies, TakesRepliesAsTheDecoderDeliversThem) {
     // A sixel terminal that ignores the kitty query, with a key typed meanwhile.
-    const std::string fromTerminal = "\x1b[4;400;640tq\x1b[6;20;10t\x1b[?65;1;4;9c";
+    const std::string fromTerminal = "\x1b[4;400;640tq\x1b[6;20;10t\x1b[?2;0;1000;800S\x1b[?65;1;4;9c";
     KeyDecoder decoder;
     std::vector<InputEvent> events;
     decoder.feed(fromTerminal, events);
@@ -159,6 +184,7 @@ TEST(DetectionReplies, TakesRepliesAsTheDecoderDeliversThem) {
     TerminalSize size{80, 24, 0, 0};
     replies.fillPixelSize(size);
     EXPECT_EQ(size, (TerminalSize{80, 24, 640, 400}));
+    EXPECT_EQ(replies.pictureLimits().sixelImage, (PixelArea{1000, 800}));
 }
 
 }  // namespace

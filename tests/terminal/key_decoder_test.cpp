@@ -147,6 +147,12 @@ TEST(KeyDecoder, RepliesAreNeverKeysAndKeysKeepTheirOrder) {
         {"window pixels", "\x1b[4;600;800t", {reply(Kind::WindowPixels, {600, 800})}},
         {"cell pixels", "\x1b[6;16;8t", {reply(Kind::CellPixels, {16, 8})}},
         {"other window report", "\x1b[8;24;80ta", {key('a')}},
+        {"sixel geometry", "\x1b[?2;0;1000;1000S", {reply(Kind::SixelGeometry, {0, 1000, 1000})}},
+        {"sixel geometry failed", "\x1b[?2;3;0S", {reply(Kind::SixelGeometry, {3, 0})}},
+        {"colour registers report", "\x1b[?1;0;1024Sa", {key('a')}},
+        {"graphics report without numbers", "\x1b[?Sa\x1b[?2Sb", {key('a'), key('b')}},
+        {"CSI S without marker stays F4", "\x1b[S\x1b[1;2S",
+         {extended(key_code::f1 + 3), extended(key_code::f1 + 3)}},
         {"interleaved",
          "a\x1b_Gi=31;OK\x1b\\b\x1b[4;600;800t\x1b[A\x1b[6;16;8tc\x1b[?1;2cd",
          {key('a'), reply(Kind::KittyGraphics, {}, "i=31;OK"), key('b'), reply(Kind::WindowPixels, {600, 800}),
@@ -176,13 +182,14 @@ TEST(KeyDecoder, Utf8CharacterIsOneKeystrokeOfItsFirstByte) {
 TEST(KeyDecoder, AnySplitGivesTheSameEventsAsUnsplit) {
     const std::string stream =
         "a\r\n\x1b[1;5A\x1bOP\x1b[[B\x1b[3;2~\xe2\x82\xac\xf0\x9f\x98\x80"
-        "\x1b_Gi=31;OK\x1b\\\x1b]11;rgb:0/0/0\x07\x1b[?62;4;22c\x1b[4;600;800t\x1b[M !!"
+        "\x1b_Gi=31;OK\x1b\\\x1b]11;rgb:0/0/0\x07\x1b[?2;0;1000;1000S\x1b[?62;4;22c\x1b[4;600;800t\x1b[M !!"
         "\x1b[200~x\x1b[201~\x03\x1bxz";
     using namespace key_code;
     using Kind = TerminalReply::Kind;
     const Events whole = {
         key('a'), enter, extended(up), extended(f1), extended(f1 + 1), extended(del), key(0xe2), key(0xf0),
-        reply(Kind::KittyGraphics, {}, "i=31;OK"), reply(Kind::PrimaryAttributes, {62, 4, 22}),
+        reply(Kind::KittyGraphics, {}, "i=31;OK"), reply(Kind::SixelGeometry, {0, 1000, 1000}),
+        reply(Kind::PrimaryAttributes, {62, 4, 22}),
         reply(Kind::WindowPixels, {600, 800}), key('x'), breakRequest(), key('z'),
     };
     ASSERT_EQ(decode(stream), whole);

@@ -26,6 +26,17 @@ TEST(PictureRenderer, EachMethodShowsItsEncodingAndRemovesWhatOnlyAClearCannot) 
     }
 }
 
+TEST(PictureRenderer, TheSixelRendererKeepsToTheLimitNotedBeforeItWasMade) {
+    const GraphicsScreen screen = testing::wireframeScreen();
+    const TerminalSize size{150, 55, 1500, 1100};
+    const PixelArea limit{1000, 1000};
+    const auto limited = makePictureRenderer(PictureMethod::Sixel, {limit});
+    const auto unlimited = makePictureRenderer(PictureMethod::Sixel);
+    EXPECT_EQ(limited->show(screen, size), sixelShowPicture(screen, size, limit));
+    EXPECT_EQ(unlimited->show(screen, size), sixelShowPicture(screen, size));
+    EXPECT_NE(limited->show(screen, size), unlimited->show(screen, size));
+}
+
 TEST(PictureRenderer, TheCharacterPictureUsesBraille) {
     const std::string shown = makePictureRenderer(PictureMethod::Unicode)->show(testing::wireframeScreen(), {80, 24});
     EXPECT_NE(shown.find("\xe2\xa0"), std::string::npos);  // U+2800..U+283F begin so in UTF-8

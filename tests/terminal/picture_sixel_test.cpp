@@ -81,6 +81,31 @@ TEST(SixelPicture, OddAndShrunkenSizesStillPaintEveryPixel) {
     }
 }
 
+TEST(SixelPicture, StaysWithinTheLargestImageTheTerminalTakes) {
+    const TerminalSize largeWindow{150, 55, 1500, 1100};
+    struct Case { TerminalSize size; std::optional<PixelArea> limit; PixelArea expected; };
+    const Case cases[] = {
+        {largeWindow, std::nullopt, {1432, 1074}},             // unknown: the window is the only limit
+        {largeWindow, PixelArea{1000, 1000}, {1000, 750}},
+        {largeWindow, PixelArea{640, 480}, {640, 480}},
+        {largeWindow, PixelArea{1000, 300}, {400, 300}},        // the height limits
+        {largeWindow, PixelArea{5000, 5000}, {1432, 1074}},
+        {{80, 24, 640, 384}, PixelArea{1000, 1000}, {488, 366}},  // the window is smaller
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c.size) + (c.limit ? " within " + std::to_string(c.limit->width) + "x" +
+                                                       std::to_string(c.limit->height) : ""));
+        EXPECT_EQ(sixelPictureArea(c.size, c.limit), c.expected);
+        const std::string out = sixelShowPicture(testing::wireframeScreen(), c.size, c.limit);
+        ASSERT_TRUE(out.starts_with("\x1b[H"));
+        const std::optional<DecodedSixel> image = testing::decodeSixel(std::string_view(out).substr(3));
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->width, c.expected.width);
+        EXPECT_EQ(image->height, c.expected.height);
+        expectScaledScreen(*image, testing::wireframeScreen());
+    }
+}
+
 TEST(SixelPicture, WidthIsCappedAndNothingIsSentWithoutRoom) {
     EXPECT_EQ(sixelPictureArea({1000, 300, 20000, 12000}).width, sixelWidest);
     for (const TerminalSize& size : {TerminalSize{80, 1}, TerminalSize{0, 24}, TerminalSize{-5, -5},
