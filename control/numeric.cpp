@@ -112,12 +112,25 @@ Reduced reduce(long double magnitude) {
     return {r, quadrant};
 }
 
+// On a reduced argument the unit's own instructions are exact to within
+// an ulp, and quicker than the library's polynomials.
+long double sine(long double r) {
+    long double result;
+    asm("fsin" : "=t"(result) : "0"(r));
+    return result;
+}
+long double cosine(long double r) {
+    long double result;
+    asm("fcos" : "=t"(result) : "0"(r));
+    return result;
+}
+
 long double sineOfQuadrant(const Reduced& reduced) {
     switch (reduced.quadrant) {
-        case 0: return std::sin(reduced.r);
-        case 1: return std::cos(reduced.r);
-        case 2: return -std::sin(reduced.r);
-        default: return -std::cos(reduced.r);
+        case 0: return sine(reduced.r);
+        case 1: return cosine(reduced.r);
+        case 2: return -sine(reduced.r);
+        default: return -cosine(reduced.r);
     }
 }
 }  // namespace
