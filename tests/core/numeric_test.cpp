@@ -131,6 +131,31 @@ TEST(FunctionTest, TrigonometryEdges) {
     EXPECT_EQ(faults.take(), ErrorNumber::InvalidArgument);
 }
 
+// Units in the last place of `expected` between the two.
+long double ulpsApart(long double actual, long double expected) {
+    const long double ulp = std::nextafter(std::fabs(expected), 1.0L / 0.0L) - std::fabs(expected);
+    return std::fabs(actual - expected) / ulp;
+}
+
+TEST(FunctionTest, SineAndCosineAreWithinAFewUlps) {
+    NumericFaults faults;
+    // Within pi/4 no reduction is needed.
+    for (long double x = -0.78L; x <= 0.78L; x += 0.0009765625L * 1.1L) {
+        EXPECT_LE(ulpsApart(sinReal(faults, ld(x)).native(), std::sin(x)), 2) << double(x);
+        EXPECT_LE(ulpsApart(cosReal(faults, ld(x)).native(), std::cos(x)), 2) << double(x);
+    }
+    // Beyond it the argument is reduced by the held pi/4, whose error grows
+    // with the number of quarter turns taken off: tiny for the angles drawn.
+    for (long double x = -8; x <= 8; x += 0.001953125L * 3.1L) {
+        EXPECT_NEAR(double(sinReal(faults, ld(x)).native() - std::sin(x)), 0.0, 0x1p-60) << double(x);
+        EXPECT_NEAR(double(cosReal(faults, ld(x)).native() - std::cos(x)), 0.0, 0x1p-60) << double(x);
+    }
+    for (long double x : {1e6L, -123456.789L}) {  // the remainder's path
+        EXPECT_NEAR(double(sinReal(faults, ld(x)).native()), double(std::sin(x)), 1e-9) << double(x);
+    }
+    EXPECT_FALSE(faults.pending());
+}
+
 TEST(FaultTest, EachFaultHasItsNumberAndOnlyTheFirstCounts) {
     NumericFaults faults;
     divide(faults, 1, 0);
