@@ -44,7 +44,7 @@ public:
         d.ZV = run_.grid.readHeight(X, Y);
         d.XV = toReal(run_.faults, divide(run_.faults, Y, E) * Extended(10000));
         d.YV = toReal(run_.faults, divide(run_.faults, X, E) * Extended(10000) - divide(run_.faults, d.XV, 2));
-        const bool starts = d.P == newPolyline;
+        const bool starts = d.startsPolyline();
         const Real fromX = d.LX, fromY = d.LY;
         const Integer colourBefore = d.C;
         clipToSea(run_);

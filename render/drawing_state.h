@@ -28,6 +28,8 @@ struct DrawingState {
     SeaClipperMemory sea;
     long pointsDrawn = 0;         // vertices drawn so far, sea crossings included
     ProjectionCache projections;
+
+    bool startsPolyline() const { return Extended(P) == Extended(newPolyline); }
 };
 
 }  // namespace landscape

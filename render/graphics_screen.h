@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "control/extended.h"
+#include "control/numeric.h"
 
 namespace landscape {
 
@@ -26,7 +26,6 @@ struct GraphicsScreen {
 namespace landscape {
 
 struct RunState;
-class NumericFaults;
 
 // Switches the display to the graphics screen, all black; the console's
 // cursor goes to the top left, hidden.
@@ -35,7 +34,7 @@ void enterGraphicsScreen(RunState& run);
 // The segment from (x1, y1) to (x2, y2), both ends included, clipped to the
 // screen, in colour AND 3. Coordinates are rounded to whole numbers first;
 // one that does not fit an Integer notes error 6 and draws nothing.
-void drawLine(GraphicsScreen& screen, NumericFaults& faults, float x1, float y1, Extended x2,
-              Extended y2, std::int16_t colour);
+void drawLine(GraphicsScreen& screen, NumericFaults& faults, Real x1, Real y1, Extended x2,
+              Extended y2, Integer colour);
 
 }  // namespace landscape

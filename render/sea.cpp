@@ -48,7 +48,7 @@ bool colourAndFlatten(RunState& run) {
     DrawingState& d = run.drawing;
     SeaClipperMemory& s = d.sea;
     const Extended zero = 0;
-    if (Extended(d.P) == Extended(newPolyline)) {
+    if (d.startsPolyline()) {
         if (Extended(d.ZV) < zero) {
             d.C = seaColour;
             s.ZP = d.ZV;

@@ -61,7 +61,7 @@ void drawProjected(RunState& run, const Projection& projection) {
     d.YV = projection.YV;
     d.ZV = projection.ZV;
     const Real PX = projection.PX, PY = projection.PY;
-    if (Extended(d.P) == Extended(newPolyline)) {  // pen letter "M": start a polyline
+    if (d.startsPolyline()) {  // pen letter "M"
         d.LX = PX;
         d.LY = PY;
         d.P = 0;
