@@ -23,14 +23,14 @@ public:
     ProjectionCache() : slots_(side * side) {}
 
     const Projection* find(Integer X, Integer Y, Real XV, Real YV, Real ZV) const {
-        const Slot* slot = slotOf(X, Y);
-        if (slot == nullptr || !slot->used) return nullptr;
-        if (slot->XV != XV || slot->YV != YV || slot->ZV != ZV) return nullptr;
-        return &slot->projection;
+        if (!holds(X, Y)) return nullptr;
+        const Slot& slot = slots_[X * side + Y];
+        if (!slot.used || slot.XV != XV || slot.YV != YV || slot.ZV != ZV) return nullptr;
+        return &slot.projection;
     }
 
     void remember(Integer X, Integer Y, Real XV, Real YV, Real ZV, const Projection& projection) {
-        if (Slot* slot = slotOf(X, Y)) *slot = {XV, YV, ZV, projection, true};
+        if (holds(X, Y)) slots_[X * side + Y] = {XV, YV, ZV, projection, true};
     }
 
 private:
@@ -40,13 +40,7 @@ private:
         bool used = false;
     };
 
-    Slot* slotOf(Integer X, Integer Y) {
-        return const_cast<Slot*>(static_cast<const ProjectionCache*>(this)->slotOf(X, Y));
-    }
-    const Slot* slotOf(Integer X, Integer Y) const {
-        if (X < 0 || X >= side || Y < 0 || Y >= side) return nullptr;
-        return &slots_[X * side + Y];
-    }
+    static bool holds(Integer X, Integer Y) { return X >= 0 && X < side && Y >= 0 && Y < side; }
 
     std::vector<Slot> slots_;
 };
