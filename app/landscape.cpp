@@ -6,8 +6,8 @@
 #include <exception>
 #include <memory>
 
-#include "control/driver.h"
-#include "control/run_state.h"
+#include "program/driver.h"
+#include "program/run_state.h"
 #include "terminal/detect.h"
 #include "terminal/start_check.h"
 #include "terminal/terminal_platform.h"

@@ -4,10 +4,11 @@
 
 #include <vector>
 
-#include "control/driver.h"
-#include "control/run_state.h"
-#include "control/scripted_platform.h"
-#include "render/graphics_screen.h"
+#include "program/driver.h"
+#include "program/run_state.h"
+#include "app/render_tool/scripted_platform.h"
+#include "screens/graphics_screen.h"
+#include "render/line_drawing.h"
 #include "render/sea.h"
 #include "render/view.h"
 
@@ -36,7 +37,7 @@ struct Segment {
 
 class SegmentRecorder {
 public:
-    explicit SegmentRecorder(RunState& run) : run_(run) {}
+    explicit SegmentRecorder(RunState& run) : run_(run), context_(run.drawingContext()) {}
 
     void plot(Integer X, Integer Y) {
         DrawingState& d = run_.drawing;
@@ -47,10 +48,10 @@ public:
         const bool starts = d.startsPolyline();
         const Real fromX = d.LX, fromY = d.LY;
         const Integer colourBefore = d.C;
-        clipToSea(run_);
+        clipToSea(context_);
         if (!starts && (d.LX != fromX || d.LY != fromY)) add(fromX, fromY, d.LX, d.LY, colourBefore);
         const Real pieceX = d.LX, pieceY = d.LY;
-        drawPoint(run_);
+        drawPoint(context_);
         add(starts ? d.LX : pieceX, starts ? d.LY : pieceY, d.LX, d.LY, d.C);
     }
     std::vector<Segment> segments;
@@ -60,6 +61,7 @@ private:
         segments.push_back({x1, 40 - y1, x2, 40 - y2, colour});
     }
     RunState& run_;
+    DrawingContext context_;
 };
 
 std::vector<Segment> segmentsOfSeedOne() {

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "control/driver.h"
-#include "control/run_state.h"
-#include "control/scripted_platform.h"
+#include "program/driver.h"
+#include "program/run_state.h"
+#include "app/render_tool/scripted_platform.h"
 #include "image/png_image.h"
 #include "terminal/picture_kitty.h"
 #include "terminal/picture_sixel.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/graphics_screen.h"
+#include "screens/graphics_screen.h"
 
 namespace landscape {
 

@@ -1,15 +1,21 @@
 #pragma once
-// What the drawing keeps between points: the point being drawn, the pen,
-// the colour, the previous vertex, and the sea clipper's memory.
+// What the drawing keeps between points (the point being drawn, the pen, the
+// colour, the previous vertex, the sea clipper's memory), the view constants
+// the driver sets, and the context every drawing step works in.
 
-#include "control/numeric.h"
-#include "render/projection_cache.h"
+#include "numbers/numeric.h"
+#include "screens/graphics_screen.h"
 
 namespace landscape {
 
 inline constexpr Real newPolyline = -999;  // pen marker: the next point starts a polyline
 inline constexpr Integer landColour = 3;
 inline constexpr Integer seaColour = 1;
+
+// Set once by the driver: PI = 3.1416, the turn A1 and the tilt A2.
+struct ViewConstants {
+    Real PI = 0, A1 = 0, A2 = 0;
+};
 
 struct SeaClipperMemory {
     Real ZP = 0;            // true height of the previous point
@@ -26,10 +32,17 @@ struct DrawingState {
     Integer C = 0;                // colour of the next segment
     Real LX = 0, LY = 0;          // previous vertex, projected, before the flip
     SeaClipperMemory sea;
-    long pointsDrawn = 0;         // vertices drawn so far, sea crossings included
-    ProjectionCache projections;
 
     bool startsPolyline() const { return Extended(P) == Extended(newPolyline); }
+};
+
+// What a drawing step reads and changes: the shared drawing variables, the
+// screen it draws on, the pending fault, and the view constants.
+struct DrawingContext {
+    DrawingState& drawing;
+    GraphicsScreen& graphics;
+    NumericFaults& faults;
+    const ViewConstants& view;
 };
 
 }  // namespace landscape

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "control/numeric.h"
-#include "render/graphics_screen.h"
+#include "numbers/numeric.h"
+#include "screens/graphics_screen.h"
 
 namespace landscape {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "control/numeric.h"
+#include "numbers/numeric.h"
 
 namespace landscape {
 

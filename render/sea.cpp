@@ -1,6 +1,5 @@
 #include "render/sea.h"
 
-#include "control/run_state.h"
 #include "render/view.h"
 
 namespace landscape {
@@ -10,8 +9,8 @@ namespace {
 // crosses height 0, interpolated in unscaled landscape coordinates. When
 // both heights are exactly 0 there is no crossing fraction: the crossing is
 // then the previous point, as F = 1 would give.
-void computeCrossing(RunState& run) {
-    DrawingState& d = run.drawing;
+void computeCrossing(DrawingContext& context) {
+    DrawingState& d = context.drawing;
     SeaClipperMemory& s = d.sea;
     const Extended rise = Extended(d.ZV) - Extended(s.ZP);
     if (rise == Extended(0)) {
@@ -19,17 +18,17 @@ void computeCrossing(RunState& run) {
         s.XC = s.LXV;
         s.YC = s.LYV;
     } else {
-        s.F = storeReal(run.faults, divide(run.faults, d.ZV, rise));
-        s.YC = storeReal(run.faults, Extended(s.F) * (Extended(s.LYV) - Extended(d.YV)) + Extended(d.YV));
-        s.XC = storeReal(run.faults, Extended(s.F) * (Extended(s.LXV) - Extended(d.XV)) + Extended(d.XV));
+        s.F = storeReal(context.faults, divide(context.faults, d.ZV, rise));
+        s.YC = storeReal(context.faults, Extended(s.F) * (Extended(s.LYV) - Extended(d.YV)) + Extended(d.YV));
+        s.XC = storeReal(context.faults, Extended(s.F) * (Extended(s.LXV) - Extended(d.XV)) + Extended(d.XV));
     }
     s.ZC = 0;
 }
 
 // Draws the piece from the previous vertex to the crossing in the current
 // colour, then puts the current point back, leaving its height to the caller.
-void drawPieceToCrossing(RunState& run) {
-    DrawingState& d = run.drawing;
+void drawPieceToCrossing(DrawingContext& context) {
+    DrawingState& d = context.drawing;
     SeaClipperMemory& s = d.sea;
     s.SZ = d.ZV;
     s.SX = d.XV;
@@ -37,15 +36,15 @@ void drawPieceToCrossing(RunState& run) {
     d.XV = s.XC;
     d.YV = s.YC;
     d.ZV = s.ZC;
-    drawPoint(run);
+    drawPoint(context);
     d.XV = s.SX;
     d.YV = s.SY;
 }
 
 // Returns true when the point ends on the sea (its true height kept in ZP
 // already), false when ZP is still to take the point's height.
-bool colourAndFlatten(RunState& run) {
-    DrawingState& d = run.drawing;
+bool colourAndFlatten(DrawingContext& context) {
+    DrawingState& d = context.drawing;
     SeaClipperMemory& s = d.sea;
     const Extended zero = 0;
     if (d.startsPolyline()) {
@@ -64,9 +63,9 @@ bool colourAndFlatten(RunState& run) {
         d.ZV = 0;
         return true;
     }
-    computeCrossing(run);
+    computeCrossing(context);
     const bool intoSea = Extended(d.ZV) <= zero;
-    drawPieceToCrossing(run);
+    drawPieceToCrossing(context);
     if (intoSea) {
         d.C = seaColour;
         d.ZV = 0;
@@ -80,9 +79,9 @@ bool colourAndFlatten(RunState& run) {
 
 }  // namespace
 
-void clipToSea(RunState& run) {
-    DrawingState& d = run.drawing;
-    if (!colourAndFlatten(run)) d.sea.ZP = d.ZV;
+void clipToSea(DrawingContext& context) {
+    DrawingState& d = context.drawing;
+    if (!colourAndFlatten(context)) d.sea.ZP = d.ZV;
     d.sea.LYV = d.YV;
     d.sea.LXV = d.XV;
 }

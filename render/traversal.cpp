@@ -1,53 +1,52 @@
 #include "render/traversal.h"
 
-#include "control/run_state.h"
+#include "render/line_drawing.h"
 #include "render/sea.h"
 #include "render/view.h"
 
 namespace landscape {
-namespace {
 
-void startPolyline(RunState& run) { run.drawing.P = newPolyline; }
-
-}  // namespace
-
-void plotGridPoint(RunState& run, Integer X, Integer Y) {
-    DrawingState& d = run.drawing;
-    const Integer E = run.grid.E;
-    const Integer V = run.grid.readHeight(X, Y);
+void plotGridPoint(DrawingContext& context, const HeightGrid& grid, ProjectionCache& projections,
+                   Integer X, Integer Y) {
+    DrawingState& d = context.drawing;
+    NumericFaults& faults = context.faults;
+    const Integer E = grid.E;
+    const Integer V = grid.readHeight(X, Y);
     d.ZV = V;
-    d.XV = storeReal(run.faults, divide(run.faults, Y, E) * Extended(10000));
-    d.YV = storeReal(run.faults, divide(run.faults, X, E) * Extended(10000) - divide(run.faults, d.XV, 2));
-    clipToSea(run);
+    d.XV = storeReal(faults, divide(faults, Y, E) * Extended(10000));
+    d.YV = storeReal(faults, divide(faults, X, E) * Extended(10000) - divide(faults, d.XV, 2));
+    clipToSea(context);
     const Real XV = d.XV, YV = d.YV, ZV = d.ZV;
-    if (const Projection* known = d.projections.find(X, Y, XV, YV, ZV)) {
-        drawProjected(run, *known);
+    if (const Projection* known = projections.find(X, Y, XV, YV, ZV)) {
+        drawProjected(context, *known);
         return;
     }
-    const Projection projection = projectPoint(run);
-    d.projections.remember(X, Y, XV, YV, ZV, projection);
-    drawProjected(run, projection);
+    const Projection projection = projectPoint(context);
+    projections.remember(X, Y, XV, YV, ZV, projection);
+    drawProjected(context, projection);
 }
 
-void renderLandscape(RunState& run) {
-    enterGraphicsScreen(run);
-    DrawingState& d = run.drawing;
-    d.KY = storeReal(run.faults, 0.03);
-    d.KX = storeReal(run.faults, 0.028);
-    d.KZ = storeReal(run.faults, 0.03);
-    const Integer E = run.grid.E;
+void renderLandscape(Console& console, const HeightGrid& grid, DrawingContext& context) {
+    enterGraphicsScreen(console, context.graphics);
+    DrawingState& d = context.drawing;
+    d.KY = storeReal(context.faults, 0.03);
+    d.KX = storeReal(context.faults, 0.028);
+    d.KZ = storeReal(context.faults, 0.03);
+    ProjectionCache projections;
+    auto plot = [&](Integer X, Integer Y) { plotGridPoint(context, grid, projections, X, Y); };
+    const Integer E = grid.E;
     for (CountingLoop X(0, E); X.running(); X.advance()) {  // columns
-        startPolyline(run);
-        for (CountingLoop Y(0, X.value()); Y.running(); Y.advance()) plotGridPoint(run, X.value(), Y.value());
+        d.P = newPolyline;
+        for (CountingLoop Y(0, X.value()); Y.running(); Y.advance()) plot(X.value(), Y.value());
     }
     for (CountingLoop Y(0, E); Y.running(); Y.advance()) {  // rows
-        startPolyline(run);
-        for (CountingLoop X(Y.value(), E); X.running(); X.advance()) plotGridPoint(run, X.value(), Y.value());
+        d.P = newPolyline;
+        for (CountingLoop X(Y.value(), E); X.running(); X.advance()) plot(X.value(), Y.value());
     }
     for (CountingLoop I(0, E); I.running(); I.advance()) {  // diagonals
-        startPolyline(run);
+        d.P = newPolyline;
         for (CountingLoop J(0, checkedSubtract(E, I.value())); J.running(); J.advance()) {
-            plotGridPoint(run, checkedAdd(J.value(), I.value()), J.value());
+            plot(checkedAdd(J.value(), I.value()), J.value());
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "render/view.h"
 
-#include "control/run_state.h"
+#include "render/line_drawing.h"
 
 namespace landscape {
 namespace {
@@ -22,41 +22,39 @@ Real distance(NumericFaults& faults, Real a, Real b) {
 }
 
 // Turns (YV, XV) by A1 about the vertical axis.
-void turn(RunState& run, NumericFaults& faults) {
-    DrawingState& d = run.drawing;
-    const Real ANG = angleOf(faults, run.params.PI, d.YV, d.XV);
-    const Real A = storeReal(faults, Extended(run.params.A1) + Extended(ANG));
+void turn(DrawingState& d, NumericFaults& faults, const ViewConstants& view) {
+    const Real ANG = angleOf(faults, view.PI, d.YV, d.XV);
+    const Real A = storeReal(faults, Extended(view.A1) + Extended(ANG));
     const Real RAD = distance(faults, d.YV, d.XV);
     d.YV = storeReal(faults, cosReal(faults, A) * Extended(RAD));
     d.XV = storeReal(faults, sinReal(faults, A) * Extended(RAD));
 }
 
 // Tilts (YV, ZV) by A2 towards the viewer; only the new height is kept.
-void tilt(RunState& run, NumericFaults& faults) {
-    DrawingState& d = run.drawing;
+void tilt(DrawingState& d, NumericFaults& faults, const ViewConstants& view) {
     const Real RAD = distance(faults, d.ZV, d.YV);
-    const Real ANG = angleOf(faults, run.params.PI, d.YV, d.ZV);
-    const Real A = storeReal(faults, Extended(ANG) - Extended(run.params.A2));
+    const Real ANG = angleOf(faults, view.PI, d.YV, d.ZV);
+    const Real A = storeReal(faults, Extended(ANG) - Extended(view.A2));
     d.ZV = storeReal(faults, sinReal(faults, A) * Extended(RAD));
 }
 
 }  // namespace
 
-Projection projectPoint(RunState& run) {
-    DrawingState& d = run.drawing;
-    NumericFaults& faults = run.faults;
+Projection projectPoint(DrawingContext& context) {
+    DrawingState& d = context.drawing;
+    NumericFaults& faults = context.faults;
     d.YV = storeReal(faults, Extended(d.KY) * Extended(d.YV));
     d.XV = storeReal(faults, Extended(d.KX) * Extended(d.XV));
     d.ZV = storeReal(faults, Extended(d.KZ) * Extended(d.ZV));
-    turn(run, faults);
-    tilt(run, faults);
+    turn(d, faults, context.view);
+    tilt(d, faults, context.view);
     const Real PX = storeReal(faults, floorReal(d.XV));
     const Real PY = storeReal(faults, floorReal(d.ZV));
     return {d.XV, d.YV, d.ZV, PX, PY};
 }
 
-void drawProjected(RunState& run, const Projection& projection) {
-    DrawingState& d = run.drawing;
+void drawProjected(DrawingContext& context, const Projection& projection) {
+    DrawingState& d = context.drawing;
     d.XV = projection.XV;
     d.YV = projection.YV;
     d.ZV = projection.ZV;
@@ -66,14 +64,13 @@ void drawProjected(RunState& run, const Projection& projection) {
         d.LY = PY;
         d.P = 0;
     }
-    const Real fromY = toReal(run.faults, Extended(40) - Extended(d.LY));
-    drawLine(run.graphics, run.faults, d.LX, fromY, PX, Extended(40) - Extended(PY), d.C);
-    run.faults.check();
+    const Real fromY = toReal(context.faults, Extended(40) - Extended(d.LY));
+    drawLine(context.graphics, context.faults, d.LX, fromY, PX, Extended(40) - Extended(PY), d.C);
+    context.faults.check();
     d.LX = PX;
     d.LY = PY;
-    ++d.pointsDrawn;
 }
 
-void drawPoint(RunState& run) { drawProjected(run, projectPoint(run)); }
+void drawPoint(DrawingContext& context) { drawProjected(context, projectPoint(context)); }
 
 }  // namespace landscape

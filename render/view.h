@@ -2,18 +2,17 @@
 // The view: scale, turn, tilt and project the point being drawn, and draw
 // the segment to it from the previous vertex.
 
+#include "render/drawing_state.h"
 #include "render/projection_cache.h"
 
 namespace landscape {
 
-struct RunState;
-
 // Takes XV, YV, ZV as they stand and leaves them scaled and turned.
-void drawPoint(RunState& run);
+void drawPoint(DrawingContext& context);
 
 // drawPoint in its two halves: the view of the point (which leaves the
 // point scaled and turned), and the line to its projection.
-Projection projectPoint(RunState& run);
-void drawProjected(RunState& run, const Projection& projection);
+Projection projectPoint(DrawingContext& context);
+void drawProjected(DrawingContext& context, const Projection& projection);
 
 }  // namespace landscape

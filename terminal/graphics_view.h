@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "render/graphics_screen.h"
+#include "screens/graphics_screen.h"
 #include "terminal/picture.h"
 #include "terminal/terminal_size.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/keys.h"
+#include "screens/keys.h"
 
 namespace landscape::terminal {
 

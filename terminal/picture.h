@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "render/graphics_screen.h"
+#include "screens/graphics_screen.h"
 #include "terminal/picture_limits.h"
 #include "terminal/terminal_size.h"
 

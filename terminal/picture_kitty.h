@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "render/graphics_screen.h"
+#include "screens/graphics_screen.h"
 #include "terminal/terminal_size.h"
 
 namespace landscape::terminal {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "render/graphics_screen.h"
+#include "screens/graphics_screen.h"
 #include "terminal/picture_layout.h"
 #include "terminal/terminal_size.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "render/graphics_screen.h"
+#include "screens/graphics_screen.h"
 #include "terminal/terminal_size.h"
 
 namespace landscape::terminal {

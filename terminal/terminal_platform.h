@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/platform.h"
+#include "screens/platform.h"
 #include "terminal/detect.h"
 #include "terminal/graphics_view.h"
 #include "terminal/terminal_input.h"

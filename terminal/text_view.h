@@ -14,7 +14,7 @@
 #include <array>
 #include <string>
 
-#include "control/text_screen.h"
+#include "screens/text_screen.h"
 #include "terminal/terminal_size.h"
 
 namespace landscape::terminal {

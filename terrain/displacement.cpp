@@ -1,6 +1,5 @@
 #include "terrain/displacement.h"
 
-#include "control/run_state.h"
 
 namespace landscape {
 namespace {
@@ -23,72 +22,81 @@ private:
     Real value_, last_, step_;
 };
 
-Integer gridCoordinate(RunState& run, Extended v) { return toInteger(run.faults, v); }
+// What one pass works on: the grid, the random source, the faults, and the
+// level's parameters.
+struct Pass {
+    HeightGrid& grid;
+    RandomSource& random;
+    NumericFaults& faults;
+    const LevelParameters& level;
+
+    Integer gridCoordinate(Extended v) { return toInteger(faults, v); }
+};
 
 // The midpoint (x, y) of an edge whose ends have heights h1 (read first)
 // and h2: their mean plus R/2 times the next random value, less R/4, rounded
 // only at the end.
-void storeMidpoint(RunState& run, Extended x, Extended y, Integer h1, Integer h2) {
-    NumericFaults& faults = run.faults;
+void storeMidpoint(Pass& pass, Extended x, Extended y, Integer h1, Integer h2) {
+    NumericFaults& faults = pass.faults;
     const Integer sum = checkedAdd(h2, h1);
-    const Extended R = run.params.R;
-    const Extended offset = divide(faults, R, 2) * run.random.nextRandom();
+    const Extended R = pass.level.R;
+    const Extended offset = divide(faults, R, 2) * pass.random.nextRandom();
     const Extended height = (divide(faults, sum, 2) + offset) - divide(faults, R, 4);
     const Integer V = toInteger(faults, height);
-    run.grid.storeHeight(gridCoordinate(run, x), gridCoordinate(run, y), V);
+    pass.grid.storeHeight(pass.gridCoordinate(x), pass.gridCoordinate(y), V);
     faults.check();
 }
 
-Integer heightAt(RunState& run, Extended x, Extended y) {
-    return run.grid.readHeight(gridCoordinate(run, x), gridCoordinate(run, y));
+Integer heightAt(Pass& pass, Extended x, Extended y) {
+    return pass.grid.readHeight(pass.gridCoordinate(x), pass.gridCoordinate(y));
 }
 
 // Midpoints of the edges along the rows, row by row, left to right.
-void displaceRows(RunState& run, Integer E, Integer S, Real D) {
-    for (RealLoop y(run.faults, 0, checkedSubtract(E, 1), D); y.running(); y.advance()) {
-        for (RealLoop x(run.faults, Extended(y.value()) + S, E, D); x.running(); x.advance()) {
+void displaceRows(Pass& pass, Integer E, Integer S, Real D) {
+    for (RealLoop y(pass.faults, 0, checkedSubtract(E, 1), D); y.running(); y.advance()) {
+        for (RealLoop x(pass.faults, Extended(y.value()) + S, E, D); x.running(); x.advance()) {
             const Extended X = x.value(), Y = y.value();
-            const Integer h1 = heightAt(run, X - S, Y);
-            const Integer h2 = heightAt(run, X + S, Y);
-            storeMidpoint(run, X, Y, h1, h2);
+            const Integer h1 = heightAt(pass, X - S, Y);
+            const Integer h2 = heightAt(pass, X + S, Y);
+            storeMidpoint(pass, X, Y, h1, h2);
         }
     }
 }
 
 // Midpoints of the edges along the columns, from the right-hand column in.
-void displaceColumns(RunState& run, Integer E, Integer S, Real D) {
-    for (RealLoop x(run.faults, E, 1, -Extended(D)); x.running(); x.advance()) {
-        for (RealLoop y(run.faults, S, x.value(), D); y.running(); y.advance()) {
+void displaceColumns(Pass& pass, Integer E, Integer S, Real D) {
+    for (RealLoop x(pass.faults, E, 1, -Extended(D)); x.running(); x.advance()) {
+        for (RealLoop y(pass.faults, S, x.value(), D); y.running(); y.advance()) {
             const Extended X = x.value(), Y = y.value();
-            const Integer h1 = heightAt(run, X, Y + S);
-            const Integer h2 = heightAt(run, X, Y - S);
-            storeMidpoint(run, X, Y, h1, h2);
+            const Integer h1 = heightAt(pass, X, Y + S);
+            const Integer h2 = heightAt(pass, X, Y - S);
+            storeMidpoint(pass, X, Y, h1, h2);
         }
     }
 }
 
 // Midpoints of the diagonal edges (X - Y constant), diagonal by diagonal.
-void displaceDiagonals(RunState& run, Integer E, Integer S, Real D) {
-    for (RealLoop q(run.faults, 0, checkedSubtract(E, 1), D); q.running(); q.advance()) {
+void displaceDiagonals(Pass& pass, Integer E, Integer S, Real D) {
+    for (RealLoop q(pass.faults, 0, checkedSubtract(E, 1), D); q.running(); q.advance()) {
         const Extended Q = q.value();
-        for (RealLoop t(run.faults, S, Extended(E) - Q, D); t.running(); t.advance()) {
+        for (RealLoop t(pass.faults, S, Extended(E) - Q, D); t.running(); t.advance()) {
             const Extended T = t.value();
-            const Integer h1 = heightAt(run, (Q + T) - S, T - S);
-            const Integer h2 = heightAt(run, (Q + T) + S, T + S);
-            storeMidpoint(run, Q + T, T, h1, h2);
+            const Integer h1 = heightAt(pass, (Q + T) - S, T - S);
+            const Integer h2 = heightAt(pass, (Q + T) + S, T + S);
+            storeMidpoint(pass, Q + T, T, h1, h2);
         }
     }
 }
 
 }  // namespace
 
-void growLevel(RunState& run) {
-    const Integer E = run.grid.E;
-    const Integer S = run.params.S;
-    const Real D = run.params.D;
-    displaceRows(run, E, S, D);
-    displaceColumns(run, E, S, D);
-    displaceDiagonals(run, E, S, D);
+void growLevel(HeightGrid& grid, RandomSource& random, NumericFaults& faults,
+               const LevelParameters& level) {
+    Pass pass{grid, random, faults, level};
+    const Integer E = grid.E;
+    displaceRows(pass, E, level.S, level.D);
+    displaceColumns(pass, E, level.S, level.D);
+    displaceDiagonals(pass, E, level.S, level.D);
 }
 
 }  // namespace landscape

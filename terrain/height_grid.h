@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "control/numeric.h"
+#include "numbers/numeric.h"
 
 namespace landscape {
 

@@ -2,9 +2,9 @@
 
 #include <bit>
 
-#include "control/console.h"
-#include "control/number_text.h"
-#include "control/numeric.h"
+#include "console/console.h"
+#include "numbers/number_text.h"
+#include "numbers/numeric.h"
 
 namespace landscape {
 

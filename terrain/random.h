@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/extended.h"
+#include "numbers/extended.h"
 
 namespace landscape {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/render_tool/options.h"
-#include "control/driver.h"
-#include "control/run_state.h"
-#include "control/scripted_platform.h"
+#include "program/driver.h"
+#include "program/run_state.h"
+#include "app/render_tool/scripted_platform.h"
 #include "image/png_image.h"
 
 namespace landscape {

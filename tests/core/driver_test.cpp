@@ -1,9 +1,9 @@
-#include "control/driver.h"
+#include "program/driver.h"
 
 #include <gtest/gtest.h>
 
-#include "control/error_stop.h"
-#include "control/run_state.h"
+#include "program/error_stop.h"
+#include "program/run_state.h"
 #include "fake_platform.h"
 
 namespace landscape {

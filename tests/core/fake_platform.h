@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/platform.h"
+#include "screens/platform.h"
 
 namespace landscape::testing {
 

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "control/numeric.h"
-#include "render/graphics_screen.h"
+#include "numbers/numeric.h"
+#include "render/line_drawing.h"
 #include "render/line_clipping.h"
 
 namespace landscape {

@@ -1,11 +1,11 @@
-#include "control/number_text.h"
+#include "numbers/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "control/errors.h"
+#include "numbers/errors.h"
 
 namespace landscape {
 namespace {

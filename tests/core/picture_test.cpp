@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "control/driver.h"
-#include "control/run_state.h"
-#include "control/scripted_platform.h"
+#include "program/driver.h"
+#include "program/run_state.h"
+#include "app/render_tool/scripted_platform.h"
 #include "render/line_clipping.h"
 #include "render/sea.h"
 #include "render/traversal.h"
@@ -32,9 +32,12 @@ protected:
         }
     }
     void startPolyline() { run.drawing.P = newPolyline; }
+    void plot(Integer x, Integer y) { plotGridPoint(context, run.grid, projections, x, y); }
 
     ScriptedPlatform platform;
     RunState run;
+    DrawingContext context = run.drawingContext();
+    ProjectionCache projections;
 };
 
 struct PointCase {
@@ -53,7 +56,7 @@ TEST_F(DrawnRun, GridPointsProjectToTheirPixels) {
         run.graphics.pixels.fill(0);
         run.grid.storeHeight(c.x, c.y, c.height);
         startPolyline();
-        plotGridPoint(run, c.x, c.y);
+        plot(c.x, c.y);
         EXPECT_EQ(pixelsOf(run.graphics, 3), (Pixels{{c.px, c.py}})) << c.x << ',' << c.y;
         EXPECT_EQ(run.drawing.P, 0);
     }
@@ -62,12 +65,12 @@ TEST_F(DrawnRun, GridPointsProjectToTheirPixels) {
 TEST_F(DrawnRun, ThePenJoinsTheVerticesOfAPolyline) {
     flatten();
     startPolyline();
-    plotGridPoint(run, 128, 0);
+    plot(128, 0);
     run.drawing.C = 3;
     run.drawing.XV = 0;
     run.drawing.YV = 10000;
     run.drawing.ZV = 3000;
-    drawPoint(run);  // (128, 0) at height 3000, drawn as the polyline's second vertex
+    drawPoint(context);  // (128, 0) at height 3000, drawn as the polyline's second vertex
     GraphicsScreen expected;
     expected.showing = true;
     traceSegment(expected, {{150, 193}, {150, 120}}, 3);
@@ -88,11 +91,11 @@ protected:
         run.drawing.XV = point.xv;
         run.drawing.YV = point.yv;
         run.drawing.ZV = point.zv;
-        clipToSea(run);
+        clipToSea(context);
     }
     void plot(SeaStep point) {
         clip(point);
-        drawPoint(run);
+        drawPoint(context);
     }
 };
 
@@ -104,7 +107,7 @@ TEST_F(SeaTest, FirstPointsTakeTheColourOfTheirSide) {
     EXPECT_EQ(run.drawing.sea.ZP, -5);
     startPolyline();
     run.drawing.ZV = 0;
-    clipToSea(run);
+    clipToSea(context);
     EXPECT_EQ(run.drawing.C, landColour);  // height 0 starts as land
 }
 
@@ -121,7 +124,7 @@ TEST_F(SeaTest, LandIntoTheSeaSplitsAtTheCrossing) {
     EXPECT_EQ(run.drawing.ZV, 0);
     EXPECT_EQ(run.drawing.XV, 5000);
     EXPECT_EQ(s.LXV, 5000);
-    drawPoint(run);
+    drawPoint(context);
     EXPECT_FALSE(pixelsOf(run.graphics, 3).empty());
     EXPECT_FALSE(pixelsOf(run.graphics, 1).empty());
 }
@@ -144,7 +147,7 @@ TEST_F(SeaTest, TouchingSeaLevelFromBelowAndFromZero) {
     EXPECT_EQ(run.drawing.sea.F, 0);  // the crossing is the current point
     EXPECT_EQ(run.drawing.sea.XC, 3000);
     EXPECT_EQ(run.drawing.C, seaColour);
-    drawPoint(run);
+    drawPoint(context);
 
     clip({5000, 2000, 40});
     EXPECT_EQ(run.drawing.sea.F, 1);  // the crossing is the previous point
@@ -161,7 +164,7 @@ TEST_F(SeaTest, BothHeightsZeroCrossAtThePreviousPointAndDrawSea) {
     EXPECT_EQ(run.drawing.sea.XC, 1000);
     EXPECT_EQ(run.drawing.sea.YC, 2000);
     EXPECT_EQ(run.drawing.C, seaColour);
-    drawPoint(run);
+    drawPoint(context);
     // the first point was drawn in land colour, then the whole segment in sea colour over it
     EXPECT_TRUE(pixelsOf(run.graphics, 3).empty());
     EXPECT_FALSE(pixelsOf(run.graphics, 1).empty());
@@ -185,7 +188,7 @@ protected:
 
 TEST_F(SmallestPicture, ThreeCornersJoinedBySeaLines) {
     ASSERT_EQ(run.grid.E, 1);
-    renderLandscape(run);
+    renderLandscape(run.console, run.grid, context);
     GraphicsScreen expected;
     expected.showing = true;
     traceSegment(expected, {{0, 40}, {150, 193}}, 1);
@@ -226,42 +229,6 @@ TEST(PictureFingerprintTest, WholePictures) {
         RunState run(platform);
         runProgram(run);
         EXPECT_EQ(fingerprint(run.graphics), c.fingerprint) << "seed " << c.seed << " levels " << c.levels;
-    }
-}
-
-}  // namespace
-}  // namespace landscape
-
-namespace landscape {
-namespace {
-
-// A segment between grid points of true heights a and b is split at sea
-// level unless both lie above it or both below it.
-bool crossesSeaLevel(int a, int b) { return !(a > 0 && b > 0) && !(a < 0 && b < 0); }
-
-int crossingsOf(const HeightGrid& grid) {
-    const int E = grid.E;
-    auto h = [&](int x, int y) { return int(grid.readHeight(Integer(x), Integer(y))); };
-    int crossings = 0;
-    for (int x = 0; x <= E; ++x) {
-        for (int y = 1; y <= x; ++y) crossings += crossesSeaLevel(h(x, y - 1), h(x, y));
-    }
-    for (int y = 0; y <= E; ++y) {
-        for (int x = y + 1; x <= E; ++x) crossings += crossesSeaLevel(h(x - 1, y), h(x, y));
-    }
-    for (int i = 0; i <= E; ++i) {
-        for (int j = 1; j <= E - i; ++j) crossings += crossesSeaLevel(h(j - 1 + i, j - 1), h(j + i, j));
-    }
-    return crossings;
-}
-
-TEST(TraversalTest, EveryGridPointThreeTimesPlusOneForEachCrossing) {
-    for (const char* levels : {"0", "1", "4", "7"}) {
-        ScriptedPlatform platform({"1", levels});
-        RunState run(platform);
-        runProgram(run);
-        const long E = run.grid.E;
-        EXPECT_EQ(run.drawing.pointsDrawn, 3 * (E + 1) * (E + 2) / 2 + crossingsOf(run.grid)) << levels;
     }
 }
 

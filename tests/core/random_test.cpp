@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "control/console.h"
-#include "control/numeric.h"
+#include "console/console.h"
+#include "numbers/numeric.h"
 #include "fake_platform.h"
 
 namespace landscape {

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "control/driver.h"
-#include "control/run_state.h"
-#include "control/scripted_platform.h"
+#include "program/driver.h"
+#include "program/run_state.h"
+#include "app/render_tool/scripted_platform.h"
 #include "terrain/displacement.h"
 #include "terrain/height_grid.h"
 
@@ -112,35 +112,32 @@ int drawsBetween(std::uint32_t from, std::uint32_t to) {
 }
 
 TEST(DisplacementTest, EachLevelWritesItsNewPointsOnceWithOneValueEach) {
-    ScriptedPlatform platform({});
-    RunState run(platform);
-    run.grid.E = 128;
-    run.grid.H = 64;
-    run.random.randomState = 12345;
+    HeightGrid grid;
+    grid.E = 128;
+    grid.H = 64;
+    RandomSource random;
+    random.randomState = 12345;
+    NumericFaults faults;
     const int expectedPoints[] = {3, 9, 30, 108, 408, 1584, 6240};
     for (Integer L = 1; L <= 7; ++L) {
-        run.params.L = L;
-        run.params.R = 100;
-        run.params.S = static_cast<Integer>(128 >> L);
-        run.params.D = static_cast<Real>(2 * run.params.S);
-        const std::uint32_t before = run.random.randomState;
-        growLevel(run);
-        EXPECT_EQ(drawsBetween(before, run.random.randomState), expectedPoints[L - 1]) << "level " << L;
+        const auto S = static_cast<Integer>(128 >> L);
+        const LevelParameters level{L, 100, S, static_cast<Real>(2 * S)};
+        const std::uint32_t before = random.randomState;
+        growLevel(grid, random, faults, level);
+        EXPECT_EQ(drawsBetween(before, random.randomState), expectedPoints[L - 1]) << "level " << L;
     }
-    EXPECT_FALSE(run.faults.pending());
+    EXPECT_FALSE(faults.pending());
 }
 
 TEST(DisplacementTest, ZeroEndsRoundOnlyAtTheEnd) {
-    ScriptedPlatform platform({});
-    RunState run(platform);
-    run.grid.E = 2;
-    run.grid.H = 1;
-    run.random.randomState = 0;  // the next state is 1: the value is 0
-    run.params.R = 3086;
-    run.params.S = 1;
-    run.params.D = 2;
-    growLevel(run);
-    EXPECT_EQ(run.grid.readHeight(1, 0), -772);  // -771.5 rounds to even
+    HeightGrid grid;
+    grid.E = 2;
+    grid.H = 1;
+    RandomSource random;
+    random.randomState = 0;  // the next state is 1: the value is 0
+    NumericFaults faults;
+    growLevel(grid, random, faults, LevelParameters{2, 3086, 1, 2});
+    EXPECT_EQ(grid.readHeight(1, 0), -772);  // -771.5 rounds to even
 }
 
 }  // namespace

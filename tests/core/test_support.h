@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "control/errors.h"
-#include "render/graphics_screen.h"
+#include "numbers/errors.h"
+#include "screens/graphics_screen.h"
 
 namespace landscape::testing {
 

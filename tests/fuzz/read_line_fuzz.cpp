@@ -3,7 +3,7 @@
 // 32..126, and the cursor stays inside the text window.
 #include <cstdlib>
 
-#include "control/console.h"
+#include "console/console.h"
 
 namespace {
 

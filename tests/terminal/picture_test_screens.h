@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/graphics_screen.h"
+#include "screens/graphics_screen.h"
 #include "terminal/terminal_size.h"
 
 namespace landscape::testing {

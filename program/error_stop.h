@@ -1,8 +1,8 @@
 #pragma once
 // The ends of the program: the numbered stop line, and the end itself.
 
-#include "control/errors.h"
-#include "control/program_end.h"
+#include "numbers/errors.h"
+#include "program/program_end.h"
 
 namespace landscape {
 

@@ -1,4 +1,4 @@
-#include "control/numeric.h"
+#include "numbers/numeric.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's one sequence, from the title screen to the final key.
 
-#include "control/program_end.h"
+#include "program/program_end.h"
 
 namespace landscape {
 

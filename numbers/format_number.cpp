@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/errors.h"
-#include "control/number_text.h"
+#include "numbers/errors.h"
+#include "numbers/number_text.h"
 
 namespace landscape {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "control/extended.h"
-#include "control/keys.h"
-#include "control/platform.h"
-#include "control/text_screen.h"
+#include "numbers/extended.h"
+#include "screens/keys.h"
+#include "screens/platform.h"
+#include "screens/text_screen.h"
 
 namespace landscape {
 
@@ -39,6 +39,8 @@ public:
 
     // Shows the screens and blocks until input may have come.
     void waitForInput();
+    // Shows the screens as they stand.
+    void present() { platform_.present(screens()); }
     Screens screens() const { return {screen, graphics_}; }
     // Acts on a pending break request: lowers it, empties the queue, ends.
     void actOnBreakRequest();

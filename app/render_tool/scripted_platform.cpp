@@ -1,4 +1,4 @@
-#include "control/scripted_platform.h"
+#include "app/render_tool/scripted_platform.h"
 
 namespace landscape {
 

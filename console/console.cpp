@@ -1,6 +1,6 @@
-#include "control/console.h"
+#include "console/console.h"
 
-#include "control/number_text.h"
+#include "numbers/number_text.h"
 
 namespace landscape {
 
@@ -57,7 +57,7 @@ void Console::printNumber(Extended x) {
 }
 
 void Console::waitForInput() {
-    platform_.present(screens());
+    present();
     platform_.waitForInput();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// Everything one run of the program holds, from the first prompt to the end.
+// Everything one run of the program holds, from the first prompt to the
+// end. The driver owns it and hands each step only the parts it uses.
 
-#include "control/console.h"
-#include "control/numeric.h"
-#include "control/platform.h"
+#include "console/console.h"
+#include "numbers/numeric.h"
 #include "render/drawing_state.h"
-#include "render/graphics_screen.h"
+#include "screens/graphics_screen.h"
+#include "screens/platform.h"
+#include "terrain/displacement.h"
 #include "terrain/height_grid.h"
 #include "terrain/random.h"
 
@@ -14,18 +16,17 @@ namespace landscape {
 // The driver's run-wide values and the current level's parameters. The grid
 // side E and fold row H live in the grid.
 struct RunParameters {
-    Integer N = 0;                  // level count, as typed
-    Real PI = 0, A1 = 0, A2 = 0;    // view constants
-    Integer L = 0;                  // current level
-    Integer R = 0;                  // roughness of the level
-    Integer S = 0;                  // half step of the level
-    Real D = 0;                     // step of the level
+    Integer N = 0;          // level count, as typed
+    ViewConstants view;     // PI, A1, A2
+    LevelParameters level;  // L, R, S, D of the level being grown
 };
 
 struct RunState {
     explicit RunState(Platform& p) : platform(p), console(p, graphics) {}
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
+
+    DrawingContext drawingContext() { return {drawing, graphics, faults, params.view}; }
 
     Platform& platform;
     NumericFaults faults;

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "control/number_text.h"
+#include "numbers/number_text.h"
 
 namespace landscape {
 namespace {

@@ -1,17 +1,16 @@
-#include "render/graphics_screen.h"
+#include "render/line_drawing.h"
 
-#include "control/run_state.h"
 #include "render/line_clipping.h"
 
 namespace landscape {
 
-void enterGraphicsScreen(RunState& run) {
-    run.platform.present(run.console.screens());  // the text screen as it stands, one last time
-    run.graphics.pixels.fill(0);
-    run.console.screen.cursorRow = 1;
-    run.console.screen.cursorColumn = 1;
-    run.console.screen.cursorVisible = false;
-    run.graphics.showing = true;
+void enterGraphicsScreen(Console& console, GraphicsScreen& graphics) {
+    console.present();
+    graphics.pixels.fill(0);
+    console.screen.cursorRow = 1;
+    console.screen.cursorColumn = 1;
+    console.screen.cursorVisible = false;
+    graphics.showing = true;
 }
 
 namespace {

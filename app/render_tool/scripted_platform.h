@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/platform.h"
+#include "screens/platform.h"
 
 namespace landscape {
 

@@ -1,7 +1,7 @@
-#include "control/error_stop.h"
+#include "program/error_stop.h"
 
-#include "control/number_text.h"
-#include "control/run_state.h"
+#include "numbers/number_text.h"
+#include "program/run_state.h"
 
 namespace landscape {
 

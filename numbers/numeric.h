@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "control/errors.h"
-#include "control/extended.h"
+#include "numbers/errors.h"
+#include "numbers/extended.h"
 
 namespace landscape {
 

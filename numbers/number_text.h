@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/extended.h"
+#include "numbers/extended.h"
 
 namespace landscape {
 

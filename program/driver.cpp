@@ -1,7 +1,7 @@
-#include "control/driver.h"
+#include "program/driver.h"
 
-#include "control/error_stop.h"
-#include "control/run_state.h"
+#include "program/error_stop.h"
+#include "program/run_state.h"
 #include "render/traversal.h"
 #include "terrain/displacement.h"
 #include "terrain/random.h"
@@ -48,25 +48,25 @@ void sizeGrid(RunState& run) {
     run.grid.H = storeInteger(run.faults, divide(run.faults, run.grid.E, 2));
 }
 
-void setViewConstants(RunState& run) {
-    RunParameters& p = run.params;
-    p.PI = storeReal(run.faults, 3.1416);
-    p.A1 = storeReal(run.faults, divide(run.faults, Extended(30) * Extended(p.PI), 180));
-    p.A2 = storeReal(run.faults, Extended(1.2) * Extended(p.A1));
+void setViewConstants(ViewConstants& view, NumericFaults& faults) {
+    view.PI = storeReal(faults, 3.1416);
+    view.A1 = storeReal(faults, divide(faults, Extended(30) * Extended(view.PI), 180));
+    view.A2 = storeReal(faults, Extended(1.2) * Extended(view.A1));
 }
 
 void growLandscape(RunState& run) {
-    RunParameters& p = run.params;
-    for (CountingLoop L(1, p.N); L.running(); L.advance()) {
-        p.L = L.value();
-        p.R = storeInteger(run.faults, divide(run.faults, 10000, powReal(run.faults, 1.8, p.L)));
+    LevelParameters& level = run.params.level;
+    NumericFaults& faults = run.faults;
+    for (CountingLoop L(1, run.params.N); L.running(); L.advance()) {
+        level.L = L.value();
+        level.R = storeInteger(faults, divide(faults, 10000, powReal(faults, 1.8, level.L)));
         run.console.printText("WORKING ON LEVEL");
-        run.console.printNumber(p.L);
+        run.console.printNumber(level.L);
         run.console.printLineEnd();
-        run.faults.check();
-        p.S = storeInteger(run.faults, divide(run.faults, run.grid.E, powReal(run.faults, 2, p.L)));
-        p.D = checkedMultiply(2, p.S);
-        growLevel(run);
+        faults.check();
+        level.S = storeInteger(faults, divide(faults, run.grid.E, powReal(faults, 2, level.L)));
+        level.D = checkedMultiply(2, level.S);
+        growLevel(run.grid, run.random, faults, level);
     }
 }
 
@@ -89,9 +89,10 @@ void runSequence(RunState& run) {
     console.printLineEnd();
     run.params.N = storeInteger(run.faults, console.promptNumber("NUMBER OF LEVELS"));
     sizeGrid(run);
-    setViewConstants(run);
+    setViewConstants(run.params.view, run.faults);
     growLandscape(run);
-    renderLandscape(run);
+    DrawingContext drawing = run.drawingContext();
+    renderLandscape(console, run.grid, drawing);
     waitForKey(run);
 }
 

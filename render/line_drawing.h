@@ -1,0 +1,21 @@
+#pragma once
+// Switching to the graphics screen, and drawing lines on it.
+
+#include "console/console.h"
+#include "numbers/numeric.h"
+#include "screens/graphics_screen.h"
+
+namespace landscape {
+
+// Switches the display to the graphics screen, all black; the console's
+// cursor goes to the top left, hidden. The text screen is shown one last
+// time as it stands.
+void enterGraphicsScreen(Console& console, GraphicsScreen& graphics);
+
+// The segment from (x1, y1) to (x2, y2), both ends included, clipped to the
+// screen, in colour AND 3. Coordinates are rounded to whole numbers first;
+// one that does not fit an Integer notes error 6 and draws nothing.
+void drawLine(GraphicsScreen& screen, NumericFaults& faults, Real x1, Real y1, Extended x2,
+              Extended y2, Integer colour);
+
+}  // namespace landscape
