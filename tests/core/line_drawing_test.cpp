@@ -14,13 +14,6 @@ namespace {
 using testing::Pixels;
 using testing::pixelsOf;
 
-Pixels traced(int x1, int y1, int x2, int y2) {
-    GraphicsScreen screen;
-    screen.showing = true;
-    traceSegment(screen, {{Integer(x1), Integer(y1)}, {Integer(x2), Integer(y2)}}, 3);
-    return pixelsOf(screen, 3);
-}
-
 Pixels drawn(float x1, float y1, float x2, float y2) {
     GraphicsScreen screen;
     screen.showing = true;
@@ -60,10 +53,6 @@ TEST(DrawLineTest, ExactPixelsOfClippedAndUnclippedSegments) {
         {-5, -5, -5, -5, {}},
         {-5, -5, 5, 5, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
         {0, -5, 7, 9, {{2, 0}, {3, 1}, {3, 2}, {4, 3}, {4, 4}, {5, 5}, {5, 6}, {6, 7}, {6, 8}, {7, 9}}},
-        {1, -5, 8, 9, traced(4, 0, 8, 9)},
-        {10, -20, 50, 30, traced(26, 0, 50, 30)},
-        {-10, -10, 400, 300, traced(3, 0, 266, 199)},
-        {-10, 100, 330, 120, traced(0, 101, 319, 119)},
         {100, -50, 100, 250, [] { Pixels s; for (int y = 0; y < 200; ++y) s.insert({100, y}); return s; }()},
         {-3, 2, 0, 0, {{0, 0}}},
         {0, -300, 319, -1, {}},
@@ -77,20 +66,31 @@ TEST(DrawLineTest, ExactPixelsOfClippedAndUnclippedSegments) {
     }
 }
 
-TEST(DrawLineTest, PixelCountsOfLongSegments) {
-    EXPECT_EQ(drawn(10, -20, 50, 30).size(), 31u);
-    EXPECT_EQ(drawn(-10, 100, 330, 120).size(), 320u);
-    EXPECT_EQ(drawn(150, 193, 317, 35).size(), 168u);
+TEST(DrawLineTest, ALongSegmentHasOnePixelPerColumnWhicheverEndComesFirst) {
+    EXPECT_EQ(drawn(150, 193, 317, 35).size(), 168u);  // 167 columns across, 158 rows down
     EXPECT_EQ(drawn(150, 193, 317, 35), drawn(317, 35, 150, 193));
 }
 
+struct ClipCase {
+    PixelPoint p1, p2;
+    std::optional<PixelSegment> expected;
+};
+
+// The ends move onto the edges with Real arithmetic and are rounded only
+// after the last move.
 TEST(DrawLineTest, ClippedEndsAreRoundedAfterClipping) {
+    const ClipCase cases[] = {
+        {{-10, -10}, {400, 300}, PixelSegment{{3, 0}, {266, 199}}},
+        {{1, -5}, {8, 9}, PixelSegment{{4, 0}, {8, 9}}},
+        {{10, -20}, {50, 30}, PixelSegment{{26, 0}, {50, 30}}},
+        {{-10, 100}, {330, 120}, PixelSegment{{0, 101}, {319, 119}}},
+        {{-10, 50}, {-1, 150}, std::nullopt},
+    };
     NumericFaults faults;
-    const auto clipped = clipSegment(faults, {-10, -10}, {400, 300});
-    ASSERT_TRUE(clipped);
-    EXPECT_EQ(*clipped, (PixelSegment{{3, 0}, {266, 199}}));
-    EXPECT_EQ(clipSegment(faults, {1, -5}, {8, 9}), (PixelSegment{{4, 0}, {8, 9}}));
-    EXPECT_EQ(clipSegment(faults, {-10, 50}, {-1, 150}), std::nullopt);
+    for (const auto& c : cases) {
+        EXPECT_EQ(clipSegment(faults, c.p1, c.p2), c.expected)
+            << "(" << c.p1.x << ", " << c.p1.y << ")-(" << c.p2.x << ", " << c.p2.y << ")";
+    }
     EXPECT_FALSE(faults.pending());
 }
 
