@@ -25,3 +25,30 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# Installing and packaging (cmake/Install.cmake): `make install PREFIX=DIR`
+# puts the programs in DIR/bin and the manual pages in DIR/share/man/man1;
+# `make package` makes the Debian package in $(BUILD_DIR).
+PREFIX ?= /usr/local
+.PHONY: programs install package
+
+programs: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target landscape landscape-render
+
+install: programs
+	cmake --install $(BUILD_DIR) --prefix "$(abspath $(PREFIX))"
+
+package: programs
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# README's pictures: the landscape as landscape-render draws it, and the
+# program in a terminal (xterm showing the picture as sixel, under Xvfb).
+README_SEED ?= 1
+README_LEVELS ?= 7
+.PHONY: readme-picture readme-screenshot
+
+readme-picture: programs
+	./$(BUILD_DIR)/landscape-render --seed $(README_SEED) --levels $(README_LEVELS) --png docs/landscape.png --scale 2
+
+readme-screenshot: programs
+	tools/readme_screenshot.sh ./$(BUILD_DIR)/landscape $(README_SEED) $(README_LEVELS) docs/terminal.png

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/command_line/landscape_options.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "terminal/detect.h"
@@ -13,7 +14,13 @@
 #include "terminal/terminal_platform.h"
 #include "terminal/tty.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // Answered before anything looks at the terminal, so that they work anywhere.
+    if (const auto answer = landscape::answerLandscapeCommandLine(argc, argv)) {
+        std::fputs(answer->output.c_str(), stdout);
+        if (!answer->error.empty()) std::fprintf(stderr, "%s\n", answer->error.c_str());
+        return answer->status;
+    }
     namespace terminal = landscape::terminal;
     if (const auto refusal = terminal::startRefusal(terminal::readStartFacts())) {
         std::fprintf(stderr, "%s\n", refusal->c_str());

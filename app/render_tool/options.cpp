@@ -6,7 +6,8 @@ namespace landscape {
 
 const char* const renderUsage =
     "usage: landscape-render [--seed TEXT] [--levels TEXT] [--screen] [--heights FILE]\n"
-    "                        [--png FILE [--scale K]]\n"
+    "                        [--png FILE [--scale K]] [--mesh FILE]\n"
+    "       landscape-render --help | --version\n"
     "  --seed TEXT     the line typed at the seed prompt (default: an empty line)\n"
     "  --levels TEXT   the line typed at the level prompt (default: an empty line)\n"
     "  --screen        print the text screen's 25 rows as they stand at the end,\n"
@@ -14,13 +15,12 @@ const char* const renderUsage =
     "  --heights FILE  write 'X Y height' for every grid point ('-': standard output)\n"
     "  --png FILE      write the picture as a 320 x 200 palette PNG\n"
     "  --scale K       with --png: a 320K x 240K view in the display's 4:3 shape (K 2..8)\n"
-    "Exit status: 0, or 1 after an error stop or a failed write, 2 for a usage error.\n";
-
-std::string printable(std::string_view text) {
-    std::string shown;
-    for (const char c : text) shown += (c >= 32 && c <= 126) ? c : '?';
-    return shown;
-}
+    "  --mesh FILE     write the grid as a Wavefront OBJ triangle mesh, land and sea\n"
+    "                  as two groups\n"
+    "  --help          show this text and exit\n"
+    "  --version       show the version and exit\n"
+    "Exit status: 0, or 1 after an error stop or a failed write, 2 for a usage error.\n"
+    "Manual: man landscape-render\n";
 
 namespace {
 
@@ -37,7 +37,8 @@ std::optional<RenderOptions> parseRenderOptions(int argc, char** argv, std::stri
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         const bool takesValue = option == "--seed" || option == "--levels" ||
-                                option == "--heights" || option == "--png" || option == "--scale";
+                                option == "--heights" || option == "--png" || option == "--scale" ||
+                                option == "--mesh";
         if (takesValue && i + 1 >= argc) {
             error = "option " + printable(option) + " needs a value";
             return std::nullopt;
@@ -48,6 +49,8 @@ std::optional<RenderOptions> parseRenderOptions(int argc, char** argv, std::stri
             options.levelsLine = argv[++i];
         } else if (option == "--heights") {
             options.heightsPath = argv[++i];
+        } else if (option == "--mesh") {
+            options.meshPath = argv[++i];
         } else if (option == "--png") {
             options.pngPath = argv[++i];
         } else if (option == "--scale") {
@@ -62,6 +65,8 @@ std::optional<RenderOptions> parseRenderOptions(int argc, char** argv, std::stri
             options.printScreen = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else {
             error = "unknown option '" + printable(option) + "'";
             return std::nullopt;

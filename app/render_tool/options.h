@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_line/printable.h"
+
 namespace landscape {
 
 struct RenderOptions {
@@ -13,14 +15,13 @@ struct RenderOptions {
     bool printScreen = false;
     std::optional<std::string> heightsPath;  // "-" is standard output
     std::optional<std::string> pngPath;
+    std::optional<std::string> meshPath;
     int pngScale = 1;
     bool help = false;
+    bool version = false;
 };
 
 extern const char* const renderUsage;
-
-// An argument quoted in a message, anything unprintable made harmless.
-std::string printable(std::string_view text);
 
 // The options, or nothing with `error` set to a one-line reason.
 std::optional<RenderOptions> parseRenderOptions(int argc, char** argv, std::string& error);

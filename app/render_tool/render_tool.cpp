@@ -6,11 +6,13 @@
 #include <iostream>
 #include <string>
 
+#include "app/render_tool/mesh.h"
 #include "app/render_tool/options.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "app/render_tool/scripted_platform.h"
 #include "image/png_image.h"
+#include "landscape_version.h"
 
 namespace landscape {
 namespace {
@@ -33,13 +35,15 @@ void printHeights(const HeightGrid& grid, std::ostream& out) {
     }
 }
 
-bool writeHeights(const std::string& path, const HeightGrid& grid) {
+// A text output: a file, or standard output for "-".
+template <typename Print>
+bool writeText(const std::string& path, Print print) {
     if (path == "-") {
-        printHeights(grid, std::cout);
+        print(std::cout);
         return bool(std::cout.flush());
     }
     std::ofstream file(path);
-    if (file) printHeights(grid, file);
+    if (file) print(file);
     if (file) file.close();
     if (!file) {
         std::cerr << "landscape-render: cannot write " << printable(path) << ": " << std::strerror(errno) << '\n';
@@ -62,7 +66,14 @@ int runWith(const RenderOptions& options) {
     if (options.printScreen) printTextScreen(platform.lastTextScreen(), std::cout);
     bool written = true;
     if (end.pictureShown) {
-        if (options.heightsPath) written = writeHeights(*options.heightsPath, run.grid) && written;
+        if (options.heightsPath) {
+            written = writeText(*options.heightsPath, [&](std::ostream& out) { printHeights(run.grid, out); }) &&
+                      written;
+        }
+        if (options.meshPath) {
+            written = writeText(*options.meshPath, [&](std::ostream& out) { writeObj(buildMesh(run.grid), out); }) &&
+                      written;
+        }
         if (options.pngPath) written = writePicture(options, run.graphics) && written;
     }
     std::cout.flush();
@@ -84,6 +95,10 @@ int runRenderTool(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << renderUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "landscape-render " << programVersion << '\n';
         return 0;
     }
     return runWith(*options);

@@ -33,7 +33,11 @@ cmp -s "$work/screen" "$fixtures/seed9-levels8.screen" || fail "error 9 screen d
 grep -q "cannot write .*missing/dir/x.png: No such file or directory" "$work/err" || fail "message: $(cat "$work/err")"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "message is not one line"
 
-for args in "--bogus" "--seed" "--scale 3" "--png x --scale 1" "--png x --scale 9"; do
+"$tool" --seed 1 --levels 1 --mesh "$work/missing/x.obj" 2>"$work/err"
+[ $? -eq 1 ] || fail "unwritable mesh did not exit 1"
+grep -q "cannot write .*missing/x.obj: No such file or directory" "$work/err" || fail "message: $(cat "$work/err")"
+
+for args in "--bogus" "--seed" "--mesh" "--scale 3" "--png x --scale 1" "--png x --scale 9"; do
   # shellcheck disable=SC2086
   "$tool" $args >/dev/null 2>"$work/err"
   [ $? -eq 2 ] || fail "usage error '$args' did not exit 2"

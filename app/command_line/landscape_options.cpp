@@ -1,0 +1,40 @@
+#include "app/command_line/landscape_options.h"
+
+#include <string_view>
+
+#include "app/command_line/printable.h"
+#include "landscape_version.h"
+
+namespace landscape {
+namespace {
+
+constexpr const char* usage =
+    "usage: landscape [--help | --version]\n"
+    "Grows a random fractal landscape and draws it, on an interactive terminal of\n"
+    "at least 80 x 24: type a seed and Enter, then the number of levels (0 to 7)\n"
+    "and Enter; any key ends the program once the picture is complete.\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n"
+    "Environment: LANDSCAPE_GRAPHICS=kitty, sixel or unicode forces how the\n"
+    "picture is shown. For scripts, see landscape-render. Manual: man landscape\n";
+
+}  // namespace
+
+std::optional<CommandLineAnswer> answerLandscapeCommandLine(int argc, char** argv) {
+    if (argc < 2) return std::nullopt;
+    bool help = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+        } else if (argument != "--version") {
+            const char* what = argument.starts_with('-') ? "unknown option" : "unexpected argument";
+            return CommandLineAnswer{2, "", std::string("landscape: ") + what + " '" +
+                                                printable(argument) + "' (see --help)"};
+        }
+    }
+    if (help) return CommandLineAnswer{0, usage, ""};
+    return CommandLineAnswer{0, std::string("landscape ") + programVersion + "\n", ""};
+}
+
+}  // namespace landscape

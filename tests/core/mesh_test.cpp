@@ -1,0 +1,111 @@
+#include "app/render_tool/mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <utility>
+
+namespace landscape {
+namespace {
+
+// A grid of side E, every height given by `height(x, y)`.
+HeightGrid gridOf(int E, auto height) {
+    HeightGrid grid;
+    grid.E = static_cast<Integer>(E);
+    grid.H = static_cast<Integer>(E == 1 ? 0 : E / 2);
+    for (int x = 0; x <= E; ++x) {
+        for (int y = 0; y <= x; ++y) {
+            grid.storeHeight(static_cast<Integer>(x), static_cast<Integer>(y),
+                             static_cast<Integer>(height(x, y)));
+        }
+    }
+    return grid;
+}
+
+HeightGrid gridOf(int E) {
+    return gridOf(E, [](int x, int y) { return 10 * x + y; });
+}
+
+TEST(Mesh, OneVertexPerGridPointAndESquaredTriangles) {
+    for (const int E : {1, 2, 4, 8, 128}) {
+        const Mesh mesh = buildMesh(gridOf(E));
+        EXPECT_EQ(mesh.vertices.size(), std::size_t((E + 1) * (E + 2) / 2)) << "E " << E;
+        EXPECT_EQ(mesh.triangles.size(), std::size_t(E * E)) << "E " << E;
+    }
+}
+
+TEST(Mesh, VerticesLieWhereTheDrawingPutsTheGridPoints) {
+    const Mesh mesh = buildMesh(gridOf(8));
+    struct Case {
+        int index;  // X ascending, then Y
+        Real XV, YV;
+        Integer height;
+    };
+    for (const Case c : {Case{0, 0, 0, 0}, Case{1, 0, 1250, 10}, Case{2, 1250, 625, 11},
+                         Case{36, 0, 10000, 80}, Case{44, 10000, 5000, 88}}) {
+        const MeshVertex& v = mesh.vertices[c.index];
+        EXPECT_EQ(v.XV, c.XV) << "vertex " << c.index;
+        EXPECT_EQ(v.YV, c.YV) << "vertex " << c.index;
+        EXPECT_EQ(v.height, c.height) << "vertex " << c.index;
+    }
+}
+
+// Every triangle faces up in the picture's frame (x across, z towards the
+// viewer, y up), and the triangles tile the grid: each inner edge is shared
+// by two of them, each edge of the big triangle belongs to one.
+TEST(Mesh, TrianglesFaceUpAndTileTheGrid) {
+    const int E = 16;
+    const Mesh mesh = buildMesh(gridOf(E));
+    std::map<std::pair<int, int>, int> edgeUses;
+    for (const MeshTriangle& triangle : mesh.triangles) {
+        const auto& [a, b, c] = triangle.corners;
+        const MeshVertex &p = mesh.vertices[a], &q = mesh.vertices[b], &r = mesh.vertices[c];
+        const double up = double(q.YV - p.YV) * (r.XV - p.XV) - double(q.XV - p.XV) * (r.YV - p.YV);
+        EXPECT_GT(up, 0) << a << ' ' << b << ' ' << c;
+        for (int i = 0; i < 3; ++i) {
+            const int from = triangle.corners[i], to = triangle.corners[(i + 1) % 3];
+            ++edgeUses[{std::min(from, to), std::max(from, to)}];
+        }
+    }
+    int outer = 0;
+    for (const auto& [edge, uses] : edgeUses) {
+        EXPECT_LE(uses, 2);
+        outer += uses == 1;
+    }
+    EXPECT_EQ(outer, 3 * E);
+    EXPECT_EQ(edgeUses.size(), std::size_t(3 * E * (E + 1) / 2));
+}
+
+TEST(Mesh, SeaIsATriangleWithNoCornerAboveZero) {
+    const std::map<std::pair<int, int>, int> heights{
+        {{0, 0}, 0}, {{1, 0}, -5}, {{1, 1}, 0}, {{2, 0}, -1}, {{2, 1}, 1}, {{2, 2}, -3}};
+    const Mesh mesh = buildMesh(gridOf(2, [&](int x, int y) { return heights.at({x, y}); }));
+    // Triangles in order: (0,0)(1,0)(1,1); (1,0)(2,0)(2,1); (1,0)(2,1)(1,1); (1,1)(2,1)(2,2).
+    ASSERT_EQ(mesh.triangles.size(), 4u);
+    EXPECT_TRUE(mesh.triangles[0].sea);   // 0, -5, 0: at sea level counts as sea
+    EXPECT_FALSE(mesh.triangles[1].sea);  // one corner at 1
+    EXPECT_FALSE(mesh.triangles[2].sea);
+    EXPECT_FALSE(mesh.triangles[3].sea);
+}
+
+TEST(Mesh, ObjListsVerticesThenLandAndSeaGroups) {
+    const Mesh mesh = buildMesh(gridOf(1, [](int x, int y) { return x == 1 && y == 1 ? 7 : -2; }));
+    std::ostringstream obj;
+    writeObj(mesh, obj);
+    EXPECT_EQ(obj.str(),
+              "# landscape grid: 3 vertices, 1 triangles\n"
+              "# v XV height YV: x across, y up, z towards the viewer of the picture\n"
+              "v 0 -2 0\n"
+              "v 0 -2 10000\n"
+              "v 10000 7 5000\n"
+              "g land\n"
+              "f 1 2 3\n");
+    std::ostringstream sea;
+    writeObj(buildMesh(gridOf(2, [](int x, int) { return x == 2 ? 1 : -1; })), sea);
+    EXPECT_NE(sea.str().find("g land\nf 2 4 5\nf 2 5 3\nf 3 5 6\ng sea\nf 1 2 3\n"), std::string::npos)
+        << sea.str();
+}
+
+}  // namespace
+}  // namespace landscape

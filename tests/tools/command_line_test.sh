@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# --help, --version and usage errors of both programs, without a terminal:
+# answered at once, nothing written to the terminal's side of the program.
+set -u
+landscape=$1
+render=$2
+version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for program in "$landscape" "$render"; do
+  name=$(basename "$program")
+  "$program" --version </dev/null >"$work/out" 2>"$work/err"
+  [ $? -eq 0 ] || fail "$name --version did not exit 0"
+  [ "$(cat "$work/out")" = "$name $version" ] || fail "$name --version says: $(cat "$work/out")"
+  [ ! -s "$work/err" ] || fail "$name --version wrote to stderr"
+
+  "$program" --help </dev/null >"$work/out" 2>"$work/err"
+  [ $? -eq 0 ] || fail "$name --help did not exit 0"
+  grep -q "^usage: $name " "$work/out" || fail "$name --help has no usage line"
+  grep -q -- "--version" "$work/out" || fail "$name --help does not mention --version"
+  [ ! -s "$work/err" ] || fail "$name --help wrote to stderr"
+
+  for args in "--bogus" "-x" "--version extra" "--help --bogus"; do
+    # shellcheck disable=SC2086
+    "$program" $args </dev/null >"$work/out" 2>"$work/err"
+    [ $? -eq 2 ] || fail "$name $args did not exit 2"
+    [ ! -s "$work/out" ] || fail "$name $args wrote to stdout"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name $args: not one line on stderr"
+    grep -q "^$name: " "$work/err" || fail "$name $args: message does not name the program"
+  done
+done
+# Control characters in an argument stay out of the message.
+"$landscape" $'--\e[2J' 2>"$work/err"
+! grep -q $'\e' "$work/err" || fail "an escape in the argument reached stderr"
+
+if [ "$failures" -eq 0 ]; then echo "command lines: all checks passed"; fi
+exit $((failures > 0))
