@@ -72,37 +72,38 @@ std::optional<PixelSegment> clipSegment(NumericFaults& faults, PixelPoint p1, Pi
                         {toInteger(faults, x2), toInteger(faults, y2)}};
 }
 
+// Bresenham's steps, walking a pointer through the rows.
 void traceSegment(GraphicsScreen& screen, PixelSegment segment, std::uint8_t colour) {
     PixelPoint start = segment.first, finish = segment.second;
     if (finish.x < start.x) std::swap(start, finish);
     const int dx = finish.x - start.x;
     const int dy = std::abs(finish.y - start.y);
-    const int sy = finish.y > start.y ? 1 : -1;
-    int x = start.x, y = start.y;
-    screen.at(x, y) = colour;
+    const int rowStep = finish.y > start.y ? GraphicsScreen::width : -GraphicsScreen::width;
+    std::uint8_t* pixel = &screen.at(start.x, start.y);
+    *pixel = colour;
     if (dx >= dy) {
         int e = 2 * dy - dx;
         for (int step = 0; step < dx; ++step) {
             if (e >= 0) {
-                y += sy;
+                pixel += rowStep;
                 e += 2 * dy - 2 * dx;
             } else {
                 e += 2 * dy;
             }
-            ++x;
-            screen.at(x, y) = colour;
+            ++pixel;
+            *pixel = colour;
         }
     } else {
         int e = 2 * dx - dy;
         for (int step = 0; step < dy; ++step) {
             if (e >= 0) {
-                ++x;
+                ++pixel;
                 e += 2 * dx - 2 * dy;
             } else {
                 e += 2 * dx;
             }
-            y += sy;
-            screen.at(x, y) = colour;
+            pixel += rowStep;
+            *pixel = colour;
         }
     }
 }

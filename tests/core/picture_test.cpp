@@ -37,7 +37,7 @@ protected:
     ScriptedPlatform platform;
     RunState run;
     DrawingContext context = run.drawingContext();
-    ProjectionCache projections;
+    ProjectionCache projections{run.grid.E};
 };
 
 struct PointCase {
