@@ -72,39 +72,27 @@ std::optional<PixelSegment> clipSegment(NumericFaults& faults, PixelPoint p1, Pi
                         {toInteger(faults, x2), toInteger(faults, y2)}};
 }
 
-// Bresenham's steps, walking a pointer through the rows.
+// Bresenham's steps, walking a pointer through the rows. Whether a step
+// also moves across is data, not a branch: on short segments the branch
+// was mispredicted about every other step.
 void traceSegment(GraphicsScreen& screen, PixelSegment segment, std::uint8_t colour) {
     PixelPoint start = segment.first, finish = segment.second;
     if (finish.x < start.x) std::swap(start, finish);
     const int dx = finish.x - start.x;
     const int dy = std::abs(finish.y - start.y);
     const int rowStep = finish.y > start.y ? GraphicsScreen::width : -GraphicsScreen::width;
+    // Along the longer direction every step; across it when e >= 0.
+    const bool flat = dx >= dy;
+    const int along = flat ? dx : dy, across = flat ? dy : dx;
+    const int alongStep = flat ? 1 : rowStep, acrossStep = flat ? rowStep : 1;
     std::uint8_t* pixel = &screen.at(start.x, start.y);
     *pixel = colour;
-    if (dx >= dy) {
-        int e = 2 * dy - dx;
-        for (int step = 0; step < dx; ++step) {
-            if (e >= 0) {
-                pixel += rowStep;
-                e += 2 * dy - 2 * dx;
-            } else {
-                e += 2 * dy;
-            }
-            ++pixel;
-            *pixel = colour;
-        }
-    } else {
-        int e = 2 * dx - dy;
-        for (int step = 0; step < dy; ++step) {
-            if (e >= 0) {
-                ++pixel;
-                e += 2 * dx - 2 * dy;
-            } else {
-                e += 2 * dx;
-            }
-            pixel += rowStep;
-            *pixel = colour;
-        }
+    int e = 2 * across - along;
+    for (int step = 0; step < along; ++step) {
+        const int moves = e >= 0 ? 1 : 0;
+        pixel += alongStep + (acrossStep & -moves);
+        e += 2 * across - (2 * along & -moves);
+        *pixel = colour;
     }
 }
 
