@@ -26,7 +26,7 @@ void growAndDraw(benchmark::State& state) {
         benchmark::DoNotOptimize(run.graphics.pixels.data());
     }
 }
-BENCHMARK(growAndDraw)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(growAndDraw)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // The segments of the seed 1, N = 7 picture, in drawing order: the grid is
 // walked as the drawing walks it, and each vertex's segment is read off the
