@@ -2,8 +2,8 @@
 // Switching to the graphics screen, and drawing lines on it.
 
 #include "console/console.h"
-#include "render/line_clipping.h"
 #include "numbers/numeric.h"
+#include "render/line_clipping.h"
 #include "screens/graphics_screen.h"
 
 namespace landscape {
