@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -40,6 +41,15 @@ TEST(GridPositionTest, OtherSidesFollowTheFormulas) {
     EXPECT_EQ(third.XV, toReal(faults, divide(faults, 1, 3) * Extended(10000)));
     EXPECT_EQ(third.YV, toReal(faults, divide(faults, 2, 3) * Extended(10000) - divide(faults, third.XV, 2)));
     EXPECT_EQ(testing::failureOf([&] { gridPointPosition(faults, 0, 0, 0); }), ErrorNumber::DivisionByZero);
+}
+
+// The view takes a zero quotient as its own arctangent.
+TEST(ArctangentOfZeroTest, IsTheZeroItself) {
+    for (const long double zero : {0.0L, -0.0L}) {
+        const long double angle = atanReal(Extended::fromNative(zero)).native();
+        EXPECT_EQ(angle, 0.0L);
+        EXPECT_EQ(std::signbit(angle), std::signbit(zero));
+    }
 }
 
 // Whole-number ends, on and off the screen, drawn both ways.
