@@ -2,6 +2,7 @@
 // its own.
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 #include "program/driver.h"
@@ -25,7 +26,7 @@ void growAndDraw(benchmark::State& state) {
         benchmark::DoNotOptimize(run.graphics.pixels.data());
     }
 }
-BENCHMARK(growAndDraw)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(growAndDraw)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // The segments of the seed 1, N = 7 picture, in drawing order: the grid is
 // walked as the drawing walks it, and each vertex's segment is read off the
@@ -98,5 +99,26 @@ void drawLineAlone(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(segments.size());
 }
 BENCHMARK(drawLineAlone)->Unit(benchmark::kMicrosecond);
+
+// The same segments through the overload for whole-number ends, which the
+// drawing takes for every segment whose ends are small whole numbers.
+void drawWholeLineAlone(benchmark::State& state) {
+    std::vector<std::pair<PixelPoint, PixelPoint>> ends;
+    std::vector<Integer> colours;
+    for (const Segment& s : segmentsOfSeedOne()) {
+        ends.push_back({{Integer(s.x1), Integer(s.y1)}, {Integer(s.x2), Integer(s.y2)}});
+        colours.push_back(s.colour);
+    }
+    GraphicsScreen screen;
+    screen.showing = true;
+    NumericFaults faults;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            drawLine(screen, faults, ends[i].first, ends[i].second, colours[i]);
+        benchmark::DoNotOptimize(screen.pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ends.size()));
+}
+BENCHMARK(drawWholeLineAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

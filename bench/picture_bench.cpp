@@ -7,6 +7,7 @@
 #include "program/run_state.h"
 #include "app/render_tool/scripted_platform.h"
 #include "image/png_image.h"
+#include "terminal/graphics_view.h"
 #include "terminal/picture_kitty.h"
 #include "terminal/picture_sixel.h"
 #include "terminal/picture_unicode.h"
@@ -86,5 +87,30 @@ void BM_PngScale4(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(png.size());
 }
 BENCHMARK(BM_PngScale4)->Unit(benchmark::kMicrosecond);
+
+// The interactive program's work from the Enter at the level prompt to the
+// picture's bytes: grow, draw, and paint the alternate screen (seed 1, 7
+// levels, the large window). bench/tools/picture_latency.py measures the
+// same on a real pseudo-terminal, the writing included.
+void BM_EnterToPicture(benchmark::State& state) {
+    const auto method = static_cast<PictureMethod>(state.range(0));
+    std::string out;
+    for (auto _ : state) {
+        ScriptedPlatform platform({"1", "7"});
+        RunState run(platform);
+        runProgram(run);
+        GraphicsView view(makePictureRenderer(method));
+        out.clear();
+        view.paint(run.graphics, largeWindow, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    reportBytes(state, out);
+}
+BENCHMARK(BM_EnterToPicture)
+    ->ArgName("method")
+    ->Arg(static_cast<int>(PictureMethod::Unicode))
+    ->Arg(static_cast<int>(PictureMethod::Sixel))
+    ->Arg(static_cast<int>(PictureMethod::Kitty))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

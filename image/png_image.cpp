@@ -35,11 +35,26 @@ void flushNothing(png_structp) {}
 // One image row, `scale` output pixels per source pixel, four pixels to a
 // byte with the leftmost in the high bits.
 void packRow(const GraphicsScreen& screen, int sourceRow, int scale, std::uint8_t* packed) {
-    const int width = GraphicsScreen::width * scale;
-    std::memset(packed, 0, static_cast<std::size_t>(width / pixelsPerByte));
-    for (int x = 0; x < width; ++x) {
-        const int shift = 8 - bitsPerPixel * (x % pixelsPerByte + 1);
-        packed[x / pixelsPerByte] |= (screen.at(x / scale, sourceRow) & 3) << shift;
+    const std::uint8_t* source = &screen.pixels[static_cast<std::size_t>(sourceRow) * GraphicsScreen::width];
+    if (scale == 1) {
+        for (int i = 0; i < GraphicsScreen::width / pixelsPerByte; ++i) {
+            const std::uint8_t* four = source + i * pixelsPerByte;
+            packed[i] = static_cast<std::uint8_t>((four[0] & 3) << 6 | (four[1] & 3) << 4 |
+                                                  (four[2] & 3) << 2 | (four[3] & 3));
+        }
+        return;
+    }
+    unsigned byte = 0;
+    int filled = 0;
+    for (int x = 0; x < GraphicsScreen::width; ++x) {
+        for (int k = 0; k < scale; ++k) {
+            byte = byte << bitsPerPixel | (source[x] & 3u);
+            if (++filled == pixelsPerByte) {
+                *packed++ = static_cast<std::uint8_t>(byte);
+                byte = 0;
+                filled = 0;
+            }
+        }
     }
 }
 
@@ -55,13 +70,16 @@ bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
     for (int i = 0; i < 4; ++i)
         palette[i] = {screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue};
     png_set_PLTE(png, info, palette, 4);
-    // Measured on landscapes of 3, 5 and 7 levels: unfiltered rows with the
-    // "filtered" deflate strategy give the smallest files (every filter
-    // makes them larger, by up to a half).
+    // Unfiltered rows either way: every filter makes these pictures larger.
+    // At scale 1 run-length matching finds nearly all there is to find in a
+    // wireframe: on seed 1, 7 levels, 6 % more bytes than level 9's search,
+    // in a small part of its time (the encoding went from 3.3 ms to 0.09).
+    // Scaled rows repeat the rows above them, which only an ordinary search
+    // reaches; level 6 takes an eighth of the time of level 9 for 16 % more
+    // bytes at scale 4.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_strategy(png, Z_FILTERED);
-    png_set_compression_level(png, 9);
-    png_set_compression_mem_level(png, 9);
+    png_set_compression_strategy(png, width == GraphicsScreen::width ? Z_RLE : Z_DEFAULT_STRATEGY);
+    png_set_compression_level(png, 6);
     png_set_rows(png, info, rows);
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     return true;

@@ -25,6 +25,16 @@ struct SeaClipperMemory {
     Real F = 0;             // crossing fraction, from the current point back
 };
 
+// The sine of the tilt's angle for points at height 0. Their angle is
+// A2 off 0 or off PI, one value in front of the axis and one behind it, so
+// the sine is worked out once for each and remembered (a remembered value is
+// used only for exactly the same angle).
+struct HeightZeroSines {
+    Real angle[2] = {0, 0};
+    Extended sine[2] = {0, 0};
+    bool held[2] = {false, false};
+};
+
 struct DrawingState {
     Real XV = 0, YV = 0, ZV = 0;  // the point being drawn, landscape coordinates
     Real KX = 0, KY = 0, KZ = 0;  // scales, set when drawing starts
@@ -32,6 +42,7 @@ struct DrawingState {
     Integer C = 0;                // colour of the next segment
     Real LX = 0, LY = 0;          // previous vertex, projected, before the flip
     SeaClipperMemory sea;
+    HeightZeroSines heightZeroSines;
 
     bool startsPolyline() const { return Extended(P) == Extended(newPolyline); }
 };

@@ -72,38 +72,27 @@ std::optional<PixelSegment> clipSegment(NumericFaults& faults, PixelPoint p1, Pi
                         {toInteger(faults, x2), toInteger(faults, y2)}};
 }
 
+// Bresenham's steps, walking a pointer through the rows. Whether a step
+// also moves across is data, not a branch: on short segments the branch
+// was mispredicted about every other step.
 void traceSegment(GraphicsScreen& screen, PixelSegment segment, std::uint8_t colour) {
     PixelPoint start = segment.first, finish = segment.second;
     if (finish.x < start.x) std::swap(start, finish);
     const int dx = finish.x - start.x;
     const int dy = std::abs(finish.y - start.y);
-    const int sy = finish.y > start.y ? 1 : -1;
-    int x = start.x, y = start.y;
-    screen.at(x, y) = colour;
-    if (dx >= dy) {
-        int e = 2 * dy - dx;
-        for (int step = 0; step < dx; ++step) {
-            if (e >= 0) {
-                y += sy;
-                e += 2 * dy - 2 * dx;
-            } else {
-                e += 2 * dy;
-            }
-            ++x;
-            screen.at(x, y) = colour;
-        }
-    } else {
-        int e = 2 * dx - dy;
-        for (int step = 0; step < dy; ++step) {
-            if (e >= 0) {
-                ++x;
-                e += 2 * dx - 2 * dy;
-            } else {
-                e += 2 * dx;
-            }
-            y += sy;
-            screen.at(x, y) = colour;
-        }
+    const int rowStep = finish.y > start.y ? GraphicsScreen::width : -GraphicsScreen::width;
+    // Along the longer direction every step; across it when e >= 0.
+    const bool flat = dx >= dy;
+    const int along = flat ? dx : dy, across = flat ? dy : dx;
+    const int alongStep = flat ? 1 : rowStep, acrossStep = flat ? rowStep : 1;
+    std::uint8_t* pixel = &screen.at(start.x, start.y);
+    *pixel = colour;
+    int e = 2 * across - along;
+    for (int step = 0; step < along; ++step) {
+        const int moves = e >= 0 ? 1 : 0;
+        pixel += alongStep + (acrossStep & -moves);
+        e += 2 * across - (2 * along & -moves);
+        *pixel = colour;
     }
 }
 

@@ -1,7 +1,5 @@
 #include "render/line_drawing.h"
 
-#include "render/line_clipping.h"
-
 namespace landscape {
 
 void enterGraphicsScreen(Console& console, GraphicsScreen& graphics) {
@@ -28,8 +26,14 @@ void drawLine(GraphicsScreen& screen, NumericFaults& faults, Real x1, Real y1, E
         faults.note(ErrorNumber::Overflow);
         return;
     }
+    drawLine(screen, faults, {*ix1, *iy1}, {*ix2, *iy2}, colour);
+}
+
+void drawLine(GraphicsScreen& screen, NumericFaults& faults, PixelPoint from, PixelPoint to,
+              Integer colour) {
+    if (!screen.showing) failCheck(ErrorNumber::InvalidArgument);
     const auto c = static_cast<std::uint8_t>(static_cast<std::uint16_t>(colour) & 3u);
-    PixelSegment segment{{*ix1, *iy1}, {*ix2, *iy2}};
+    PixelSegment segment{from, to};
     if (!onScreen(segment.first) || !onScreen(segment.second)) {
         const auto clipped = clipSegment(faults, segment.first, segment.second);
         if (!clipped) return;

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "numbers/numeric.h"
+#include "render/line_clipping.h"
 #include "screens/graphics_screen.h"
 
 namespace landscape {
@@ -17,5 +18,8 @@ void enterGraphicsScreen(Console& console, GraphicsScreen& graphics);
 // one that does not fit an Integer notes error 6 and draws nothing.
 void drawLine(GraphicsScreen& screen, NumericFaults& faults, Real x1, Real y1, Extended x2,
               Extended y2, Integer colour);
+// The same for ends that are whole numbers already.
+void drawLine(GraphicsScreen& screen, NumericFaults& faults, PixelPoint from, PixelPoint to,
+              Integer colour);
 
 }  // namespace landscape

@@ -4,45 +4,70 @@
 // remembered. The projection is a pure function of those coordinates (the
 // view constants stay fixed for the run), and a remembered one is used only
 // for exactly the same coordinates, so the picture is the same.
+//
+// A grid point's XV and YV follow from X, Y and the grid side alone, so a
+// slot keeps only the height it was worked out for and the pixel position:
+// 8 bytes, one slot per point of the triangle. The slots are not cleared in
+// advance (a bit per slot tells which hold something): a small landscape
+// touches only the pages it uses.
 
-#include <vector>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "numbers/numeric.h"
 
 namespace landscape {
 
+// Where a point lands on the screen, before the vertical flip: whole numbers.
 struct Projection {
-    Real XV, YV, ZV;  // what the view leaves in the point's coordinates
-    Real PX, PY;      // the projected pixel position
+    Real PX, PY;
 };
 
 class ProjectionCache {
 public:
-    static constexpr int side = 129;  // grid points 0..128 on each axis
+    static constexpr Integer largestSide = 128;
 
-    ProjectionCache() : slots_(side * side) {}
+    // For the points 0 <= Y <= X <= E of a grid of side E; remembers nothing
+    // for another side.
+    explicit ProjectionCache(Integer E)
+        : side_(E >= 0 && E <= largestSide ? E : -1),
+          slots_(side_ >= 0 ? std::make_unique_for_overwrite<Slot[]>(slotCount(side_)) : nullptr) {}
 
-    const Projection* find(Integer X, Integer Y, Real XV, Real YV, Real ZV) const {
-        if (!holds(X, Y)) return nullptr;
-        const Slot& slot = slots_[X * side + Y];
-        if (!slot.used || slot.XV != XV || slot.YV != YV || slot.ZV != ZV) return nullptr;
-        return &slot.projection;
+    std::optional<Projection> find(Integer X, Integer Y, Real ZV) const {
+        if (!holds(X, Y)) return std::nullopt;
+        const int index = indexOf(X, Y);
+        if (!used(index)) return std::nullopt;
+        const Slot& slot = slots_[index];
+        if (slot.ZV != ZV) return std::nullopt;
+        return Projection{Real(slot.PX), Real(slot.PY)};
     }
 
-    void remember(Integer X, Integer Y, Real XV, Real YV, Real ZV, const Projection& projection) {
-        if (holds(X, Y)) slots_[X * side + Y] = {XV, YV, ZV, projection, true};
+    // Keeps a projection whose pixel position fits the slot exactly.
+    void remember(Integer X, Integer Y, Real ZV, const Projection& projection) {
+        if (!holds(X, Y) || !fitsSlot(projection.PX) || !fitsSlot(projection.PY)) return;
+        const int index = indexOf(X, Y);
+        slots_[index] = {ZV, static_cast<std::int16_t>(projection.PX), static_cast<std::int16_t>(projection.PY)};
+        used_[index / 64] |= std::uint64_t{1} << (index % 64);
     }
 
 private:
     struct Slot {
-        Real XV = 0, YV = 0, ZV = 0;  // the coordinates it was worked out from
-        Projection projection{};
-        bool used = false;
+        Real ZV;  // the height it was worked out for; -0 and +0 give the same view
+        std::int16_t PX, PY;
     };
+    static constexpr int largestSlotCount = (largestSide + 1) * (largestSide + 2) / 2;
 
-    static bool holds(Integer X, Integer Y) { return X >= 0 && X < side && Y >= 0 && Y < side; }
+    static int slotCount(int E) { return (E + 1) * (E + 2) / 2; }
+    static int indexOf(Integer X, Integer Y) { return X * (X + 1) / 2 + Y; }
+    static bool fitsSlot(Real v) { return v >= -32768.0f && v <= 32767.0f && Real(std::int16_t(v)) == v; }
+    bool holds(Integer X, Integer Y) const { return Y >= 0 && Y <= X && X <= side_; }
+    bool used(int index) const { return (used_[index / 64] >> (index % 64)) & 1u; }
 
-    std::vector<Slot> slots_;
+    Integer side_;
+    std::unique_ptr<Slot[]> slots_;
+    std::array<std::uint64_t, (largestSlotCount + 63) / 64> used_{};
 };
 
 }  // namespace landscape

@@ -1,5 +1,7 @@
 #include "render/view.h"
 
+#include <cmath>
+
 #include "render/line_drawing.h"
 
 namespace landscape {
@@ -12,7 +14,10 @@ Real angleOf(NumericFaults& faults, Real PI, Real along, Real across) {
         const Extended halfPi = divide(faults, PI, 2);
         return storeReal(faults, Extended(across) <= Extended(0) ? -halfPi : halfPi);
     }
-    Real angle = storeReal(faults, atanReal(divide(faults, across, along)));
+    const Extended ratio = divide(faults, across, along);
+    // The arctangent gives a zero argument back as it is (signed): every
+    // point at height 0, and every point on the line Y = 0 in the turn.
+    Real angle = storeReal(faults, ratio == Extended(0) ? ratio : atanReal(ratio));
     if (Extended(along) < Extended(0)) angle = storeReal(faults, Extended(PI) + Extended(angle));
     return angle;
 }
@@ -30,12 +35,43 @@ void turn(DrawingState& d, NumericFaults& faults, const ViewConstants& view) {
     d.XV = storeReal(faults, sinReal(faults, A) * Extended(RAD));
 }
 
+// sinReal(A) for a point at height 0, `behind` when YV < 0.
+Extended heightZeroSine(HeightZeroSines& sines, NumericFaults& faults, Real A, bool behind) {
+    const int i = behind ? 1 : 0;
+    if (sines.held[i] && sines.angle[i] == A) return sines.sine[i];
+    const Extended sine = sinReal(faults, A);
+    if (!faults.pending()) {
+        sines.angle[i] = A;
+        sines.sine[i] = sine;
+        sines.held[i] = true;
+    }
+    return sine;
+}
+
 // Tilts (YV, ZV) by A2 towards the viewer; only the new height is kept.
 void tilt(DrawingState& d, NumericFaults& faults, const ViewConstants& view) {
-    const Real RAD = distance(faults, d.ZV, d.YV);
+    const bool heightZero = Extended(d.ZV) == Extended(0);
+    // At height 0 the sum under the root is YV * YV, exact in Extended (a
+    // Real's square has at most 48 significant bits), and the root of an
+    // exact square is exact: RAD is |YV|.
+    const Real RAD = heightZero ? std::fabs(d.YV) : distance(faults, d.ZV, d.YV);
     const Real ANG = angleOf(faults, view.PI, d.YV, d.ZV);
     const Real A = storeReal(faults, Extended(ANG) - Extended(view.A2));
-    d.ZV = storeReal(faults, sinReal(faults, A) * Extended(RAD));
+    const bool remembered = heightZero && Extended(d.YV) != Extended(0);
+    const Extended sine = remembered
+        ? heightZeroSine(d.heightZeroSines, faults, A, Extended(d.YV) < Extended(0))
+        : sinReal(faults, A);
+    d.ZV = storeReal(faults, sine * Extended(RAD));
+}
+
+// v as an Integer when it is a whole number well inside the Integer range
+// (so that 40 - v is one too), else nothing.
+std::optional<Integer> smallWholeNumber(Real v) {
+    constexpr Real limit = 16384;
+    if (!(v >= -limit && v <= limit)) return std::nullopt;
+    const auto whole = static_cast<Integer>(v);
+    if (Real(whole) != v) return std::nullopt;
+    return whole;
 }
 
 }  // namespace
@@ -50,22 +86,28 @@ Projection projectPoint(DrawingContext& context) {
     tilt(d, faults, context.view);
     const Real PX = storeReal(faults, floorReal(d.XV));
     const Real PY = storeReal(faults, floorReal(d.ZV));
-    return {d.XV, d.YV, d.ZV, PX, PY};
+    return {PX, PY};
 }
 
 void drawProjected(DrawingContext& context, const Projection& projection) {
     DrawingState& d = context.drawing;
-    d.XV = projection.XV;
-    d.YV = projection.YV;
-    d.ZV = projection.ZV;
     const Real PX = projection.PX, PY = projection.PY;
     if (d.startsPolyline()) {  // pen letter "M"
         d.LX = PX;
         d.LY = PY;
         d.P = 0;
     }
-    const Real fromY = toReal(context.faults, Extended(40) - Extended(d.LY));
-    drawLine(context.graphics, context.faults, d.LX, fromY, PX, Extended(40) - Extended(PY), d.C);
+    const auto fromX = smallWholeNumber(d.LX), fromY = smallWholeNumber(d.LY);
+    const auto toX = smallWholeNumber(PX), toY = smallWholeNumber(PY);
+    if (fromX && fromY && toX && toY) {
+        // Whole numbers this small stay exact through every step below:
+        // the same line without the round trips through Extended.
+        const auto flip = [](Integer y) { return static_cast<Integer>(40 - y); };
+        drawLine(context.graphics, context.faults, {*fromX, flip(*fromY)}, {*toX, flip(*toY)}, d.C);
+    } else {
+        const Real flippedFromY = toReal(context.faults, Extended(40) - Extended(d.LY));
+        drawLine(context.graphics, context.faults, d.LX, flippedFromY, PX, Extended(40) - Extended(PY), d.C);
+    }
     context.faults.check();
     d.LX = PX;
     d.LY = PY;

@@ -11,7 +11,7 @@ namespace landscape {
 void drawPoint(DrawingContext& context);
 
 // drawPoint in its two halves: the view of the point (which leaves the
-// point scaled and turned), and the line to its projection.
+// point scaled and turned) and its projection, and the line to it.
 Projection projectPoint(DrawingContext& context);
 void drawProjected(DrawingContext& context, const Projection& projection);
 

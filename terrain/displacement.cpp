@@ -36,12 +36,15 @@ struct Pass {
 // The midpoint (x, y) of an edge whose ends have heights h1 (read first)
 // and h2: their mean plus R/2 times the next random value, less R/4, rounded
 // only at the end.
+// An Integer divided by 2 or 4 is exact in Extended, and so is its product
+// with 0.5 or 0.25: the same bits without the divisions.
 void storeMidpoint(Pass& pass, Extended x, Extended y, Integer h1, Integer h2) {
     NumericFaults& faults = pass.faults;
     const Integer sum = checkedAdd(h2, h1);
     const Extended R = pass.level.R;
-    const Extended offset = divide(faults, R, 2) * pass.random.nextRandom();
-    const Extended height = (divide(faults, sum, 2) + offset) - divide(faults, R, 4);
+    const Extended half = 0.5, quarter = 0.25;
+    const Extended offset = R * half * pass.random.nextRandom();
+    const Extended height = (Extended(sum) * half + offset) - R * quarter;
     const Integer V = toInteger(faults, height);
     pass.grid.storeHeight(pass.gridCoordinate(x), pass.gridCoordinate(y), V);
     faults.check();

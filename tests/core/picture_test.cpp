@@ -25,6 +25,7 @@ protected:
     explicit DrawnRun(const char* levels = "7") : platform({"1", levels}), run(platform) {
         runProgram(run);
         run.graphics.pixels.fill(0);
+        projections = ProjectionCache(run.grid.E);  // the side is known once the run has grown
     }
     void flatten() {
         for (Integer x = 0; x <= run.grid.E; ++x) {
@@ -37,7 +38,7 @@ protected:
     ScriptedPlatform platform;
     RunState run;
     DrawingContext context = run.drawingContext();
-    ProjectionCache projections;
+    ProjectionCache projections{0};
 };
 
 struct PointCase {

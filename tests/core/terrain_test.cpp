@@ -142,3 +142,20 @@ TEST(DisplacementTest, ZeroEndsRoundOnlyAtTheEnd) {
 
 }  // namespace
 }  // namespace landscape
+
+namespace landscape {
+namespace {
+
+// The displacement multiplies by 0.5 and 0.25 where its formula divides by
+// 2 and 4: the same bits for every Integer.
+TEST(DisplacementArithmeticTest, HalvesAndQuartersOfEveryIntegerAreTheQuotients) {
+    NumericFaults faults;
+    for (int i = -32768; i <= 32767; ++i) {
+        const Extended v = static_cast<Integer>(i);
+        ASSERT_EQ((v * Extended(0.5)).native(), divide(faults, v, 2).native()) << i;
+        ASSERT_EQ((v * Extended(0.25)).native(), divide(faults, v, 4).native()) << i;
+    }
+}
+
+}  // namespace
+}  // namespace landscape
