@@ -14,13 +14,9 @@ namespace landscape::terminal {
 namespace {
 
 // Colour indexes: 0 nothing, 1 sea, 2 red (never drawn by the program), 3 land.
-using Colour = std::uint8_t;
-constexpr Colour none = 0, sea = 1, red = 2, land = 3;
+using ColourIndex = std::uint8_t;
+constexpr ColourIndex none = 0, sea = 1, red = 2, land = 3;
 
-// Land takes a dot or cell when it makes up at least this share of its
-// coloured pixels: a majority rule would lose thin land lines in the sea,
-// "any land" puts the coast visibly low.
-constexpr int landShareNumerator = 1, landShareDenominator = 3;
 
 // The pixels of each colour under a dot.
 struct Counts {
@@ -32,10 +28,11 @@ struct Counts {
     bool any() const { return of[sea] + of[red] + of[land] > 0; }
 };
 
-Colour colourOf(const Counts& counts) {
+// The colour most of the coloured pixels have, land on a tie.
+ColourIndex majorityColour(const Counts& counts) {
     const std::uint64_t coloured = std::uint64_t{counts.of[sea]} + counts.of[red] + counts.of[land];
     if (coloured == 0) return none;
-    if (std::uint64_t{counts.of[land]} * landShareDenominator >= coloured * landShareNumerator) return land;
+    if (2 * std::uint64_t{counts.of[land]} >= coloured) return land;
     return counts.of[sea] >= counts.of[red] ? sea : red;
 }
 
@@ -73,6 +70,39 @@ std::vector<Counts> dotCounts(const GraphicsScreen& screen, int dotsWide, int do
     return dots;
 }
 
+// The colour of each area of perArea dots (a braille cell, a half block):
+// the majority's, so that the coast sits where the picture has it. Only
+// land that would show nowhere around it stays land: a thin land line across
+// the sea must not vanish.
+std::vector<ColourIndex> areaColours(const std::vector<Counts>& dots, int dotsWide, int dotsHigh, CellDots perArea) {
+    const int wide = dotsWide / perArea.wide, high = dotsHigh / perArea.high;
+    std::vector<ColourIndex> colours(static_cast<std::size_t>(wide) * high);
+    std::vector<bool> hasLand(colours.size());
+    for (int y = 0; y < high; ++y) {
+        for (int x = 0; x < wide; ++x) {
+            Counts all;
+            for (int j = 0; j < perArea.high; ++j)
+                for (int i = 0; i < perArea.wide; ++i)
+                    all += dots[static_cast<std::size_t>(y * perArea.high + j) * dotsWide + x * perArea.wide + i];
+            colours[static_cast<std::size_t>(y) * wide + x] = majorityColour(all);
+            hasLand[static_cast<std::size_t>(y) * wide + x] = all.of[land] > 0;
+        }
+    }
+    const auto landAround = [&](int x, int y) {
+        for (int j = std::max(0, y - 1); j <= std::min(high - 1, y + 1); ++j)
+            for (int i = std::max(0, x - 1); i <= std::min(wide - 1, x + 1); ++i)
+                if (colours[static_cast<std::size_t>(j) * wide + i] == land) return true;
+        return false;
+    };
+    std::vector<ColourIndex> kept = colours;
+    for (int y = 0; y < high; ++y)
+        for (int x = 0; x < wide; ++x)
+            if (hasLand[static_cast<std::size_t>(y) * wide + x] && !landAround(x, y)) {
+                kept[static_cast<std::size_t>(y) * wide + x] = land;
+            }
+    return kept;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -88,32 +118,27 @@ void appendUtf8(std::string& out, char32_t c) {
 
 struct Cell {
     char32_t glyph = 0;  // 0: nothing to draw
-    Colour foreground = none;
-    Colour background = none;
+    ColourIndex foreground = none;
+    ColourIndex background = none;
 };
 
 constexpr char32_t upperHalf = U'\u2580', lowerHalf = U'\u2584', fullBlock = U'\u2588';
 
 // A braille cell: dots 1-2-3 down the left, 4-5-6 down the right, 7 and 8 below.
-Cell brailleCell(const Counts* dots, int dotsWide) {
-    Counts all;
+Cell brailleCell(const Counts* dots, int dotsWide, ColourIndex colour) {
     unsigned bits = 0;
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 2; ++x) {
-            const Counts& dot = dots[static_cast<std::size_t>(y) * dotsWide + x];
-            if (!dot.any()) continue;
-            bits |= 1u << (y == 3 ? 6 + x : 3 * x + y);
-            all += dot;
+            if (dots[static_cast<std::size_t>(y) * dotsWide + x].any()) bits |= 1u << (y == 3 ? 6 + x : 3 * x + y);
         }
     }
     if (bits == 0) return {};
-    return {U'\u2800' + bits, colourOf(all), none};
+    return {U'\u2800' + bits, colour, none};
 }
 
 // A half-block cell: the upper half in the foreground, the lower half in
 // the background, where both are drawn in different colours.
-Cell halfBlockCell(const Counts& upper, const Counts& lower) {
-    const Colour top = colourOf(upper), bottom = colourOf(lower);
+Cell halfBlockCell(ColourIndex top, ColourIndex bottom) {
     if (top == none && bottom == none) return {};
     if (top == none) return {lowerHalf, bottom, none};
     if (bottom == none) return {upperHalf, top, none};
@@ -160,7 +185,7 @@ private:
     }
 
     // The first change also resets the other attributes.
-    void setColours(Colour foreground, Colour background) {
+    void setColours(ColourIndex foreground, ColourIndex background) {
         const bool first = !started_;
         if (!first && foreground == foreground_ && background == background_) return;
         out_ += first ? "\x1b[0;" : "\x1b[";
@@ -178,7 +203,7 @@ private:
     ColourDepth depth_;
     std::string out_;
     bool started_ = false;
-    Colour foreground_ = none, background_ = none;
+    ColourIndex foreground_ = none, background_ = none;
 };
 
 // The same cell pixels, with no more than the widest useful number of cells.
@@ -207,16 +232,22 @@ std::string unicodeShowPicture(const GraphicsScreen& screen, const TerminalSize&
     const CellDots perCell = cellDots(style.characters);
     const int dotsWide = area.columns * perCell.wide, dotsHigh = area.rows * perCell.high;
     const std::vector<Counts> dots = dotCounts(screen, dotsWide, dotsHigh);
+    const bool braille = style.characters == CharacterSet::Braille;
+    // Braille colours whole cells, half blocks each dot.
+    const std::vector<ColourIndex> colours = areaColours(dots, dotsWide, dotsHigh, braille ? perCell : CellDots{1, 1});
 
     CellWriter writer(style.colours);
     std::vector<Cell> cells(static_cast<std::size_t>(area.columns));
     for (int row = 0; row < area.rows; ++row) {
         const Counts* top = &dots[static_cast<std::size_t>(row) * perCell.high * dotsWide];
         for (int column = 0; column < area.columns; ++column) {
-            const Counts* first = top + static_cast<std::size_t>(column) * perCell.wide;
-            cells[column] = style.characters == CharacterSet::Braille
-                                ? brailleCell(first, dotsWide)
-                                : halfBlockCell(first[0], first[dotsWide]);
+            if (braille) {
+                const ColourIndex colour = colours[static_cast<std::size_t>(row) * area.columns + column];
+                cells[column] = brailleCell(top + static_cast<std::size_t>(column) * perCell.wide, dotsWide, colour);
+            } else {
+                const std::size_t upper = static_cast<std::size_t>(2 * row) * dotsWide + column;
+                cells[column] = halfBlockCell(colours[upper], colours[upper + dotsWide]);
+            }
         }
         writer.writeRow(row, cells);
     }

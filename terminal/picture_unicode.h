@@ -23,9 +23,10 @@ CellDots cellDots(CharacterSet set);
 
 // The picture at the largest 4:3 block of cells above the last row. A dot
 // is set when any pixel under it is set, so that thin lines never break up.
-// A dot's colour, and a braille cell's, is land when land makes up at least
-// a third of the coloured pixels under it, else sea: so the coast sits where
-// the picture has it, and a thin land line across the sea still shows.
+// A braille cell's colour, and a half block's, is that of most of the
+// coloured pixels under it, so that the coast sits where the picture has
+// it; but land that would show nowhere around it (a thin land line across
+// the sea) stays land.
 // Reset at the end. Empty when nothing fits.
 std::string unicodeShowPicture(const GraphicsScreen& screen, const TerminalSize& size,
                                CharacterStyle style = {});

@@ -90,11 +90,11 @@ std::array<int, 4> countsUnder(const GraphicsScreen& screen, std::pair<int, int>
 
 constexpr int sgrOf[4] = {0, 36, 31, 37};
 
-// Land where land is at least a third of the coloured pixels, else sea.
-int expectedColour(const std::array<int, 4>& counts) {
+// The colour of most coloured pixels, land on a tie.
+int majorityColour(const std::array<int, 4>& counts) {
     const int coloured = counts[1] + counts[2] + counts[3];
     if (coloured == 0) return 0;
-    if (3 * counts[3] >= coloured) return 3;
+    if (2 * counts[3] >= coloured) return 3;
     return counts[1] >= counts[2] ? 1 : 2;
 }
 
@@ -129,24 +129,38 @@ TEST_P(UnicodePictureTest, EverySetPixelShowsAndEveryDotHasAPixelUnderIt) {
                     if (screen.at(x, y)) missing += dots.at(x * dots.wide / 320, y * dots.high / 200) == 0;
                 }
             }
-            for (int areaY = 0; areaY < dots.high; areaY += coloured.high) {
-                for (int areaX = 0; areaX < dots.wide; areaX += coloured.wide) {
-                    // The pixels under each of the area's dots.
+            // The majority colour of each area (a braille cell, a half
+            // block) and whether it has land, from the pixels under its dots.
+            const int areasWide = dots.wide / coloured.wide, areasHigh = dots.high / coloured.high;
+            std::vector<int> majority(static_cast<std::size_t>(areasWide) * areasHigh);
+            std::vector<bool> hasLand(majority.size());
+            for (int areaY = 0; areaY < areasHigh; ++areaY) {
+                for (int areaX = 0; areaX < areasWide; ++areaX) {
                     std::array<int, 4> counts{};
-                    for (int y = areaY; y < areaY + coloured.high; ++y)
-                        for (int x = areaX; x < areaX + coloured.wide; ++x) {
+                    for (int y = areaY * coloured.high; y < (areaY + 1) * coloured.high; ++y)
+                        for (int x = areaX * coloured.wide; x < (areaX + 1) * coloured.wide; ++x) {
                             const auto under = countsUnder(screen, pixelsUnder(x, dots.wide, 320), pixelsUnder(y, dots.high, 200));
                             for (int c = 0; c < 4; ++c) counts[c] += under[c];
                         }
-                    const int colour = expectedColour(counts);
-                    for (int y = areaY; y < areaY + coloured.high; ++y) {
-                        for (int x = areaX; x < areaX + coloured.wide; ++x) {
-                            if (!dots.at(x, y)) continue;
-                            wrongColour += dots.at(x, y) != sgrOf[colour];
-                            const auto under = countsUnder(screen, pixelsUnder(x, dots.wide, 320), pixelsUnder(y, dots.high, 200));
-                            spurious += under[1] + under[2] + under[3] == 0;
-                        }
-                    }
+                    majority[static_cast<std::size_t>(areaY) * areasWide + areaX] = majorityColour(counts);
+                    hasLand[static_cast<std::size_t>(areaY) * areasWide + areaX] = counts[3] > 0;
+                }
+            }
+            const auto landAround = [&](int areaX, int areaY) {
+                for (int j = std::max(0, areaY - 1); j <= std::min(areasHigh - 1, areaY + 1); ++j)
+                    for (int i = std::max(0, areaX - 1); i <= std::min(areasWide - 1, areaX + 1); ++i)
+                        if (majority[static_cast<std::size_t>(j) * areasWide + i] == 3) return true;
+                return false;
+            };
+            for (int y = 0; y < dots.high; ++y) {
+                for (int x = 0; x < dots.wide; ++x) {
+                    if (!dots.at(x, y)) continue;
+                    const int areaX = x / coloured.wide, areaY = y / coloured.high;
+                    const std::size_t area = static_cast<std::size_t>(areaY) * areasWide + areaX;
+                    const int colour = hasLand[area] && !landAround(areaX, areaY) ? 3 : majority[area];
+                    wrongColour += dots.at(x, y) != sgrOf[colour];
+                    const auto under = countsUnder(screen, pixelsUnder(x, dots.wide, 320), pixelsUnder(y, dots.high, 200));
+                    spurious += under[1] + under[2] + under[3] == 0;
                 }
             }
             EXPECT_EQ(missing, 0);
@@ -156,20 +170,30 @@ TEST_P(UnicodePictureTest, EverySetPixelShowsAndEveryDotHasAPixelUnderIt) {
     }
 }
 
-TEST(BraillePicture, TheCoastSitsWhereThePictureHasIt) {
-    // One cell's worth of pixels: land in a minority under a third, in a
-    // third, and a single land pixel on its own.
-    struct Case { const char* name; int landRows; int seaRows; int colour; };
-    const TerminalSize size{81, 41, 810, 820};  // cells of 4 x 5 pixels: 80 x 40 cells
-    for (const Case c : {Case{"a fifth land", 1, 4, 36}, Case{"two fifths land", 2, 3, 37}, Case{"land only", 1, 0, 37}}) {
-        GraphicsScreen screen;
-        for (int y = 0; y < c.landRows + c.seaRows; ++y)
-            for (int x = 0; x < 4; ++x) screen.at(x, y) = y < c.landRows ? 3 : 1;
-        const std::string out = unicodeShowPicture(screen, size, {CharacterSet::Braille, ColourDepth::Palette});
-        const auto played = testing::playCharacters(out, size.columns, size.rows);
-        ASSERT_TRUE(played.has_value());
-        EXPECT_EQ(played->at(0, 0).foreground, c.colour) << c.name;
-    }
+TEST(BraillePicture, TheCoastSitsWhereThePictureHasItAndLoneLandStaysLand) {
+    // Cells of 4 x 5 pixels. Cells 0 and 1 of row 0 are all land; the cells
+    // beside them hold some land rows over sea. Far off, a cell with one
+    // land row in the sea, alone.
+    const TerminalSize size{81, 41, 1620, 1230};  // 80 x 40 cells for the picture
+    GraphicsScreen screen;
+    const auto fillCell = [&](int column, int row, int landRows) {
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 4; ++x) screen.at(4 * column + x, 5 * row + y) = y < landRows ? 3 : 1;
+    };
+    fillCell(0, 0, 5);
+    fillCell(1, 0, 5);
+    fillCell(2, 0, 2);   // two fifths land, next to land: sea
+    fillCell(2, 1, 3);   // three fifths: land
+    fillCell(0, 1, 1);   // one fifth, next to land: sea
+    fillCell(40, 20, 1); // one fifth, alone: land, or the land would vanish
+    const auto played = testing::playCharacters(
+        unicodeShowPicture(screen, size, {CharacterSet::Braille, ColourDepth::Palette}), size.columns, size.rows);
+    ASSERT_TRUE(played.has_value());
+    EXPECT_EQ(played->at(1, 0).foreground, 37);
+    EXPECT_EQ(played->at(2, 0).foreground, 36);
+    EXPECT_EQ(played->at(2, 1).foreground, 37);
+    EXPECT_EQ(played->at(0, 1).foreground, 36);
+    EXPECT_EQ(played->at(40, 20).foreground, 37);
 }
 
 TEST_P(UnicodePictureTest, ExactColoursAreThePicturesOwn) {
