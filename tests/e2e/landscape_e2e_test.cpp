@@ -232,7 +232,7 @@ TEST(Dialogue, AnEscapeTypedAheadErasesTheLineAndTheKeysAfterItCount) {
 }
 
 TEST(Dialogue, AKeyTypedAheadOfThePictureEndsItOnlyOnceItWasShown) {
-    PtySession session(typedAhead("1\r2\rx"));
+    PtySession session(typedAhead("1\r2\rx\r"));  // the line ends for the line discipline
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
     const std::string& output = session.output();
     const std::size_t entered = output.find("\x1b[?1049h"), left = output.find("\x1b[?1049l");
