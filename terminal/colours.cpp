@@ -40,12 +40,26 @@ Colour pictureColour(int index) {
     return {pictureSgr[index & 3], rgb.red, rgb.green, rgb.blue};
 }
 
-void appendForeground(std::string& out, ColourDepth depth, Colour colour) {
-    appendColour(out, depth, colour, 30);
-}
-
-void appendBackground(std::string& out, ColourDepth depth, Colour colour) {
-    appendColour(out, depth, colour, 40);
+std::string colourSequence(ColourDepth depth, const ColourChange& change) {
+    std::string sequence = "\x1b[";
+    const auto separate = [&] {
+        if (sequence.size() > 2) sequence += ';';
+    };
+    if (change.reset) sequence += '0';
+    if (change.foreground) {
+        separate();
+        appendColour(sequence, depth, *change.foreground, 30);
+    }
+    if (change.background) {
+        separate();
+        appendColour(sequence, depth, *change.background, 40);
+    }
+    if (change.blink) {
+        separate();
+        sequence += '5';
+    }
+    sequence += 'm';
+    return sequence;
 }
 
 }  // namespace landscape::terminal

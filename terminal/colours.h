@@ -8,6 +8,7 @@
 //   38;2;r;g;b / 48;2;r;g;b exact foreground / background
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace landscape::terminal {
@@ -26,9 +27,13 @@ Colour textColour(int index);
 // A graphics screen colour index, 0..3.
 Colour pictureColour(int index);
 
-// Appends the SGR parameters of a foreground or background colour, without
-// CSI or the final m.
-void appendForeground(std::string& out, ColourDepth depth, Colour colour);
-void appendBackground(std::string& out, ColourDepth depth, Colour colour);
+// One SGR sequence: CSI [0;] [foreground] [; background] [;5] m.
+struct ColourChange {
+    bool reset = false;  // all other attributes off first
+    std::optional<Colour> foreground;
+    std::optional<Colour> background;
+    bool blink = false;
+};
+std::string colourSequence(ColourDepth depth, const ColourChange& change);
 
 }  // namespace landscape::terminal

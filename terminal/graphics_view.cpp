@@ -38,9 +38,10 @@ void GraphicsView::enter(std::string& out) {
 
 void GraphicsView::draw(const GraphicsScreen& screen, const TerminalSize& size, std::string& out) {
     if (drawn_) out += renderer_->remove();
-    out += "\x1b[0;";
-    appendBackground(out, depth_, pictureColour(0));
-    out += 'm';
+    ColourChange black;
+    black.reset = true;
+    black.background = pictureColour(0);
+    out += colourSequence(depth_, black);
     out += sequence::cursorHome;
     out += sequence::clearScreen;
     notePictureShown(true);

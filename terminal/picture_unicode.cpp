@@ -188,13 +188,11 @@ private:
     void setColours(ColourIndex foreground, ColourIndex background) {
         const bool first = !started_;
         if (!first && foreground == foreground_ && background == background_) return;
-        out_ += first ? "\x1b[0;" : "\x1b[";
-        if (first || background != background_) {
-            appendBackground(out_, depth_, pictureColour(background));
-            if (first || foreground != foreground_) out_ += ';';
-        }
-        if (first || foreground != foreground_) appendForeground(out_, depth_, pictureColour(foreground));
-        out_ += 'm';
+        ColourChange change;
+        change.reset = first;
+        if (first || foreground != foreground_) change.foreground = pictureColour(foreground);
+        if (first || background != background_) change.background = pictureColour(background);
+        out_ += colourSequence(depth_, change);
         started_ = true;
         foreground_ = foreground;
         background_ = background;

@@ -10,13 +10,10 @@ namespace landscape::terminal {
 using sequence::appendCursorPosition;
 
 std::string attributeSequence(std::uint8_t attribute, ColourDepth depth) {
-    std::string sequence = "\x1b[0;";
-    appendForeground(sequence, depth, textColour(attribute & 0x0F));
-    sequence += ';';
-    appendBackground(sequence, depth, textColour((attribute >> 4) & 0x07));
-    if (attribute & 0x80) sequence += ";5";
-    sequence += 'm';
-    return sequence;
+    return colourSequence(depth, {.reset = true,
+                                  .foreground = textColour(attribute & 0x0F),
+                                  .background = textColour((attribute >> 4) & 0x07),
+                                  .blink = (attribute & 0x80) != 0});
 }
 
 char shownCharacter(std::uint8_t code) {
