@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "pty_session.h"
 
 namespace landscape::e2e {
@@ -368,6 +371,27 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"Segv", SIGSEGV, false}, SignalCase{"AbortOnPicture", SIGABRT, true},
                       SignalCase{"Bus", SIGBUS, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {
+    // A large window: the character picture is far more than the
+    // pseudo-terminal holds, so the program waits to write while nothing
+    // reads, and the signal cuts its output anywhere, inside a character or
+    // a sequence.
+    LaunchOptions options = withSize(400, 120);
+    options.typedBeforeStart = "1\r7\r";
+    PtySession session(options);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.sendSignal(SIGTERM);
+    EXPECT_TRUE(endedBySignal(session.waitForExit(), SIGTERM));
+    const std::string& output = session.output();
+    const std::size_t left = output.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_EQ(output.substr(left - 2, 2), "\x1b\\") << "the cut sequence ended";
+    EXPECT_EQ(textOutsideSequences(std::string_view(output).substr(left)), "");
+    EXPECT_EQ(session.screen().rowText(11), seedPrompt + " 1");
+    EXPECT_EQ(session.screen().rowText(19), "WORKING ON LEVEL 7");
+    expectTerminalGivenBack(session);
+}
 
 TEST(Ends, SigintIsTheBreakKey) {
     PtySession session;
