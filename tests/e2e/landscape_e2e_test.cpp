@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "pty_session.h"
 
 namespace landscape::e2e {
@@ -374,13 +371,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {
     // A large window: the character picture is far more than the
-    // pseudo-terminal holds, so the program waits to write while nothing
-    // reads, and the signal cuts its output anywhere, inside a character or
-    // a sequence.
+    // pseudo-terminal holds, so once the picture has begun and nothing reads
+    // the program waits to write, and the signal cuts its output anywhere,
+    // inside a character or a sequence.
     LaunchOptions options = withSize(400, 120);
     options.typedBeforeStart = "1\r7\r";
     PtySession session(options);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(session.waitUntil([&] { return session.output().find("\x1b[?1049h") != std::string::npos; }));
     session.sendSignal(SIGTERM);
     EXPECT_TRUE(endedBySignal(session.waitForExit(), SIGTERM));
     const std::string& output = session.output();
