@@ -60,6 +60,11 @@ DetectionReplies probeTerminal(TerminalInput& input, int outputFd, bool askKitty
     // A terminal that answers nothing is asked nothing more; a multiplexer
     // would take the kitty query for a title.
     if (!replies.answered() || replies.multiplexer()) return replies;
+    // A terminal that takes the secondary query for a primary one answers
+    // twice; a second answer already here must not end the next round.
+    std::vector<InputEvent> late;
+    input.readAvailable(late);
+    sortEvents(late, replies, typedMeanwhile);
     askRound(pictureQueries(askKittyGraphics), input, outputFd, replies, typedMeanwhile);
     return replies;
 }
