@@ -28,10 +28,11 @@ int main(int argc, char** argv) {
     }
     const terminal::DetectionPlan plan =
         terminal::planDetection([](const char* name) { return std::getenv(name); });
-    if (!plan.warning.empty()) std::fprintf(stderr, "%s\n", plan.warning.c_str());
-
+    // The platform shows the plan's warning once the terminal is given back:
+    // written now, the first clear would wipe it.
     terminal::TerminalPlatform platform(plan);
     if (!platform.ready()) {
+        if (!plan.warning.empty()) std::fprintf(stderr, "%s\n", plan.warning.c_str());
         std::fprintf(stderr, "landscape: cannot put the terminal into raw mode\n");
         return 1;
     }

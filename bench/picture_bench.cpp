@@ -65,7 +65,7 @@ void BM_Unicode200x60(benchmark::State& state) {
     const auto set = static_cast<CharacterSet>(state.range(0));
     std::string out;
     for (auto _ : state) {
-        out = unicodeShowPicture(picture, {200, 60}, set);
+        out = unicodeShowPicture(picture, {200, 60}, CharacterStyle{set, ColourDepth::Palette});
         benchmark::DoNotOptimize(out.data());
     }
     reportBytes(state, out);
@@ -73,7 +73,6 @@ void BM_Unicode200x60(benchmark::State& state) {
 BENCHMARK(BM_Unicode200x60)
     ->ArgName("set")
     ->Arg(static_cast<int>(CharacterSet::Braille))
-    ->Arg(static_cast<int>(CharacterSet::Quadrants))
     ->Arg(static_cast<int>(CharacterSet::HalfBlocks))
     ->Unit(benchmark::kMicrosecond);
 

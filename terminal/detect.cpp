@@ -22,11 +22,11 @@ bool isSet(const EnvironmentLookup& environment, const char* name) {
     return !lookup(environment, name).empty();
 }
 
+char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowerCase(x) == lowerCase(y); });
 }
 
 std::optional<PictureMethod> methodNamed(std::string_view name) {
@@ -71,6 +71,23 @@ bool knownKittyGraphicsTerminal(const EnvironmentLookup& environment) {
            isSet(environment, "KITTY_WINDOW_ID");
 }
 
+// COLORTERM is how terminals say they take 24-bit colour.
+ColourDepth colourDepth(const EnvironmentLookup& environment) {
+    const std::string_view colourTerm = lookup(environment, "COLORTERM");
+    return colourTerm == "truecolor" || colourTerm == "24bit" ? ColourDepth::Exact : ColourDepth::Palette;
+}
+
+CharacterStyle characterStyle(const EnvironmentLookup& environment) {
+    // None of the Linux console's fonts has braille; all have the half blocks.
+    const bool linuxConsole = lookup(environment, "TERM") == "linux";
+    return {linuxConsole ? CharacterSet::HalfBlocks : CharacterSet::Braille, colourDepth(environment)};
+}
+
+std::string multiplexerWarning(PictureMethod forced) {
+    return std::string("landscape: LANDSCAPE_GRAPHICS=") + (forced == PictureMethod::Kitty ? "kitty" : "sixel") +
+           " does not pass through tmux or screen; the picture was drawn with characters";
+}
+
 DetectionPlan automaticPlan(const EnvironmentLookup& environment) {
     DetectionPlan plan;
     if (insideMultiplexer(environment) || mustNotBeQueried(environment)) {
@@ -93,37 +110,71 @@ int windowExtent(int windowPixels, int cellPixels, int cells) {
     return product <= maxReplyPixels ? static_cast<int>(product) : 0;
 }
 
+DetectionPlan forcedPlan(const EnvironmentLookup& environment, PictureMethod method) {
+    DetectionPlan plan;
+    plan.forced = true;
+    plan.decided = method;
+    if (method == PictureMethod::Unicode) return plan;
+    if (insideMultiplexer(environment)) {
+        plan.decided = PictureMethod::Unicode;
+        plan.warning = multiplexerWarning(method);
+        return plan;
+    }
+    // A forced pixel method still asks the terminal for its pixel size and
+    // the largest image it takes, where asking is safe.
+    plan.sendQueries = !mustNotBeQueried(environment);
+    return plan;
+}
+
 }  // namespace
 
 DetectionPlan planDetection(const EnvironmentLookup& environment) {
     const std::string_view forced = lookup(environment, "LANDSCAPE_GRAPHICS");
-    if (forced.empty()) return automaticPlan(environment);
-    if (auto method = methodNamed(forced)) {
-        DetectionPlan plan;
-        plan.decided = method;
-        // A forced pixel method still asks the terminal for its pixel size
-        // and the largest image it takes, where asking is safe.
-        plan.sendQueries = *method != PictureMethod::Unicode && !mustNotBeQueried(environment);
-        return plan;
+    DetectionPlan plan;
+    if (forced.empty()) {
+        plan = automaticPlan(environment);
+    } else if (auto method = methodNamed(forced)) {
+        plan = forcedPlan(environment, *method);
+    } else {
+        plan = automaticPlan(environment);
+        plan.warning = unknownValueWarning(forced);
     }
-    DetectionPlan plan = automaticPlan(environment);
-    plan.warning = unknownValueWarning(forced);
+    plan.style = characterStyle(environment);
     return plan;
+}
+
+// Secondary attributes: tmux answers type 84 ("T"), GNU screen 83 ("S").
+std::string identityQueries() {
+    return "\x1b[>c"   // secondary device attributes
+           "\x1b[c";   // primary device attributes
 }
 
 // The sixel query asks for the largest image the terminal takes at all, not
 // for the current one: a terminal may give the window's size as the current
 // one, which would be out of date as soon as the window grows.
-std::string detectionQueries() {
-    return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: a 1x1 test image
-           "\x1b[14t"                                     // window size in pixels
-           "\x1b[16t"                                     // cell size in pixels
-           "\x1b[?2;4;0S"                                 // largest sixel image
-           "\x1b[c";                                      // primary device attributes
+std::string pictureQueries(bool askKittyGraphics) {
+    std::string queries;
+    if (askKittyGraphics) queries += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // a 1x1 test image
+    queries += "\x1b[14t";       // window size in pixels
+    queries += "\x1b[16t";       // cell size in pixels
+    queries += "\x1b[?2;4;0S";   // largest sixel image
+    queries += "\x1b[c";         // primary device attributes
+    return queries;
+}
+
+PictureMethod decideMethod(const DetectionPlan& plan, const DetectionReplies& replies, std::string& warning) {
+    const PictureMethod method = plan.decided.value_or(replies.choose());
+    if (!replies.multiplexer() || method == PictureMethod::Unicode) return method;
+    if (plan.forced) {
+        if (!warning.empty()) warning += '\n';
+        warning += multiplexerWarning(method);
+    }
+    return PictureMethod::Unicode;
 }
 
 void DetectionReplies::add(const TerminalReply& reply) {
     const std::vector<int>& n = reply.numbers;
+    answered_ = true;
     switch (reply.kind) {
         case TerminalReply::Kind::KittyGraphics: {
             // "i=31;OK", or "i=31;ENOENT:<message>" from a terminal that failed.
@@ -136,6 +187,9 @@ void DetectionReplies::add(const TerminalReply& reply) {
             // The first number is the terminal's class; the attributes follow it.
             sixel_ = sixel_ || (n.size() > 1 && std::find(n.begin() + 1, n.end(), 4) != n.end());
             complete_ = true;
+            break;
+        case TerminalReply::Kind::SecondaryAttributes:
+            multiplexer_ = multiplexer_ || (!n.empty() && (n[0] == 'S' || n[0] == 'T'));
             break;
         case TerminalReply::Kind::WindowPixels:
             if (n.size() == 2) {
@@ -161,6 +215,7 @@ void DetectionReplies::add(const TerminalReply& reply) {
 bool DetectionReplies::complete() const { return complete_; }
 
 PictureMethod DetectionReplies::choose() const {
+    if (multiplexer_) return PictureMethod::Unicode;
     if (kittyGraphicsOk_) return PictureMethod::Kitty;
     if (sixel_) return PictureMethod::Sixel;
     return PictureMethod::Unicode;

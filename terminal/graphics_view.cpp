@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "terminal/escape_sequences.h"
 #include "terminal/tty.h"
 
 namespace landscape::terminal {
@@ -16,8 +17,8 @@ void GraphicsView::paint(const GraphicsScreen& screen, const TerminalSize& size,
 
 void GraphicsView::leave(std::string& out) {
     if (drawn_) out += renderer_->remove();
-    out += "\x1b[0m";
-    if (entered_) out += "\x1b[?1049l";
+    if (entered_) out += sequence::leaveAlternateScreen;
+    out += sequence::resetAttributes;
     drawn_ = false;
     entered_ = false;
 }
@@ -29,14 +30,20 @@ void GraphicsView::forget() {
 
 void GraphicsView::enter(std::string& out) {
     noteAlternateScreen(true);
-    out += "\x1b[?1049h\x1b[?25l";
+    out += sequence::enterAlternateScreen;
+    out += sequence::hideCursor;
     entered_ = true;
     drawn_ = false;
 }
 
 void GraphicsView::draw(const GraphicsScreen& screen, const TerminalSize& size, std::string& out) {
     if (drawn_) out += renderer_->remove();
-    out += "\x1b[0;40m\x1b[H\x1b[2J";
+    ColourChange black;
+    black.reset = true;
+    black.background = pictureColour(0);
+    out += colourSequence(depth_, black);
+    out += sequence::cursorHome;
+    out += sequence::clearScreen;
     notePictureShown(true);
     out += renderer_->show(screen, size);
     drawnPixels_.assign(screen.pixels.begin(), screen.pixels.end());

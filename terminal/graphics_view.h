@@ -2,17 +2,21 @@
 // Shows the graphics screen on the terminal's alternate screen, drawn by the
 // chosen picture renderer, and draws it again when it or the window changed.
 //
-// Sequences:
+// Sequences (escape_sequences.h, colours.h):
 //   CSI ? 1049 h        to the alternate screen (and CSI ? 1049 l back)
 //   CSI ? 25 l          cursor hidden
-//   CSI 0 ; 40 m, CSI H, CSI 2 J   black, home, cleared, before each drawing
+//   CSI 0 ; 40 m (or CSI 0 ; 48;2;0;0;0 m), CSI H, CSI 2 J
+//                       black, home, cleared, before each drawing
 //   the renderer's own show and remove
+//   CSI 0 m             reset, after leaving the alternate screen (leaving
+//                       restores the attributes in force when it was entered)
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "screens/graphics_screen.h"
+#include "terminal/colours.h"
 #include "terminal/picture.h"
 #include "terminal/terminal_size.h"
 
@@ -20,8 +24,9 @@ namespace landscape::terminal {
 
 class GraphicsView {
 public:
-    explicit GraphicsView(std::unique_ptr<PictureRenderer> renderer)
-        : renderer_(std::move(renderer)) {}
+    explicit GraphicsView(std::unique_ptr<PictureRenderer> renderer,
+                          ColourDepth depth = ColourDepth::Palette)
+        : renderer_(std::move(renderer)), depth_(depth) {}
 
     // Appends what makes the alternate screen show `screen` at `size`. The
     // first call switches to the alternate screen; the picture is drawn again
@@ -46,6 +51,7 @@ private:
     void draw(const GraphicsScreen& screen, const TerminalSize& size, std::string& out);
 
     std::unique_ptr<PictureRenderer> renderer_;
+    ColourDepth depth_;
     bool entered_ = false;
     bool drawn_ = false;
     TerminalSize drawnSize_{};

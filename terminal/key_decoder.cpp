@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "terminal/tuning.h"
+
 namespace landscape::terminal {
 namespace {
 
@@ -11,8 +13,6 @@ constexpr unsigned char escapeByte = 0x1b;
 constexpr unsigned char bellByte = 0x07;
 constexpr unsigned char breakByte = 0x03;
 
-// No key or reply needs more; garbage beyond this is counted out, not stored.
-constexpr std::size_t maxStoredSequenceBytes = 4096;
 // Bigger parameters mean nothing to us; the cap keeps the arithmetic in range.
 constexpr int maxParameter = 1'000'000;
 
@@ -116,6 +116,9 @@ std::optional<InputEvent> replyOfSequence(const ParsedSequence& parsed, unsigned
     if (parsed.marker == '?' && finalByte == 'c') {
         return replyEvent(TerminalReply::Kind::PrimaryAttributes, n);
     }
+    if (parsed.marker == '>' && finalByte == 'c') {
+        return replyEvent(TerminalReply::Kind::SecondaryAttributes, n);
+    }
     // The graphics attribute reports; only the sixel geometry means
     // anything to us, the others are swallowed as unknown sequences.
     if (parsed.marker == '?' && finalByte == 'S' && n.size() > 1 && n[0] == 2) {
@@ -168,7 +171,10 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<InputEvent>& events) {
 bool KeyDecoder::awaitingMoreBytes() const { return state_ != State::Ground; }
 
 void KeyDecoder::timeout(std::vector<InputEvent>& events) {
-    if (state_ == State::Escape) events.push_back(characterEvent(char_code::escape));
+    if (state_ == State::Escape || state_ == State::ApplicationStart) {
+        events.push_back(characterEvent(char_code::escape));
+    }
+    if (state_ == State::ApplicationStart) events.push_back(characterEvent('_'));
     // An unfinished character may be a single byte from a terminal that does
     // not send UTF-8: the user pressed a key, so it must not vanish.
     if (state_ == State::Utf8) emitPendingBytesAsKeys(events);
@@ -185,8 +191,9 @@ void KeyDecoder::decode(unsigned char byte, std::vector<InputEvent>& events) {
         case State::LinuxFunctionKey: return decodeLinuxFunctionKey(byte, events);
         case State::SingleShift: return decodeSingleShift(byte, events);
         case State::MouseReport: return decodeMouseReport();
-        case State::ControlString: return decodeControlString(byte, events);
-        case State::ControlStringEscape: return decodeControlStringEscape(byte, events);
+        case State::ApplicationStart: return decodeApplicationStart(byte, events);
+        case State::KittyReply: return decodeKittyReply(byte, events);
+        case State::KittyReplyEscape: return decodeKittyReplyEscape(byte, events);
         case State::Utf8: return decodeUtf8(byte, events);
     }
 }
@@ -214,18 +221,21 @@ void KeyDecoder::decodeEscape(unsigned char byte, std::vector<InputEvent>& event
     switch (byte) {
         case '[': return enter(State::ControlSequence);
         case 'O': return enter(State::SingleShift);
-        case '_':
-            enter(State::ControlString);
-            stringKind_ = StringKind::ApplicationStart;
-            return;
-        case 'P': case ']': case 'X': case '^': return enter(State::ControlString);
+        case '_': return enter(State::ApplicationStart);
         default: break;
     }
-    if (isPrintable(byte) || byte == 0x7f) return enter(State::Ground);  // Alt+key: swallowed
-    // Nothing can follow ESC with this byte: the ESC was the Escape key, typed
-    // ahead of the next key while the program was busy.
+    // No sequence a terminal sends goes on so: the ESC was the Escape key,
+    // typed ahead of the next key while the program was busy.
     enter(State::Ground);
     events.push_back(characterEvent(char_code::escape));
+    decodeGround(byte, false, events);
+}
+
+void KeyDecoder::decodeApplicationStart(unsigned char byte, std::vector<InputEvent>& events) {
+    if (byte == 'G') return enter(State::KittyReply);
+    enter(State::Ground);
+    events.push_back(characterEvent(char_code::escape));
+    events.push_back(characterEvent('_'));
     decodeGround(byte, false, events);
 }
 
@@ -270,34 +280,26 @@ void KeyDecoder::decodeMouseReport() {
     if (--mouseBytesLeft_ == 0) enter(State::Ground);
 }
 
-void KeyDecoder::decodeControlString(unsigned char byte, std::vector<InputEvent>& events) {
+void KeyDecoder::decodeKittyReply(unsigned char byte, std::vector<InputEvent>& events) {
     if (byte == escapeByte) {
-        state_ = State::ControlStringEscape;
+        state_ = State::KittyReplyEscape;
         return;
     }
-    if (byte == bellByte) return finishControlString(events);
-    if (stringKind_ == StringKind::ApplicationStart) {
-        stringKind_ = byte == 'G' ? StringKind::KittyReply : StringKind::Other;
-        if (stringKind_ == StringKind::KittyReply) return;
-    }
-    if (stringKind_ == StringKind::KittyReply) keep(byte);
+    if (byte == bellByte) return finishKittyReply(events);
+    keep(byte);
 }
 
-void KeyDecoder::decodeControlStringEscape(unsigned char byte, std::vector<InputEvent>& events) {
-    if (byte == '\\') return finishControlString(events);
-    // Not a string terminator: keep swallowing, as the string's own bytes.
+void KeyDecoder::decodeKittyReplyEscape(unsigned char byte, std::vector<InputEvent>& events) {
+    if (byte == '\\') return finishKittyReply(events);
+    // Not a string terminator: keep swallowing, as the reply's own bytes.
     if (byte == escapeByte) return;
-    state_ = State::ControlString;
-    if (stringKind_ == StringKind::KittyReply) {
-        keep(escapeByte);
-        keep(byte);
-    }
+    state_ = State::KittyReply;
+    keep(escapeByte);
+    keep(byte);
 }
 
-void KeyDecoder::finishControlString(std::vector<InputEvent>& events) {
-    if (stringKind_ == StringKind::KittyReply && !overlong_) {
-        events.push_back(replyEvent(TerminalReply::Kind::KittyGraphics, {}, pending_));
-    }
+void KeyDecoder::finishKittyReply(std::vector<InputEvent>& events) {
+    if (!overlong_) events.push_back(replyEvent(TerminalReply::Kind::KittyGraphics, {}, pending_));
     enter(State::Ground);
 }
 
@@ -338,7 +340,7 @@ void KeyDecoder::abandonAndRedecode(unsigned char byte, std::vector<InputEvent>&
 }
 
 void KeyDecoder::keep(unsigned char byte) {
-    if (pending_.size() < maxStoredSequenceBytes) {
+    if (pending_.size() < tuning::maxStoredSequenceBytes) {
         pending_.push_back(static_cast<char>(byte));
     } else {
         overlong_ = true;
@@ -349,7 +351,6 @@ void KeyDecoder::enter(State state) {
     state_ = state;
     pending_.clear();
     overlong_ = false;
-    stringKind_ = StringKind::Other;
 }
 
 }  // namespace landscape::terminal

@@ -1,6 +1,10 @@
 #pragma once
 // Turns the bytes a terminal sends into keystrokes, break requests and
 // replies to the program's own queries. Replies never become keystrokes.
+//
+// The program has no Alt keys: ESC followed by anything that does not begin
+// a sequence a terminal sends (CSI "ESC [", SS3 "ESC O", the kitty graphics
+// reply "ESC _ G") is the Escape key, typed ahead of the keys after it.
 
 #include <string>
 #include <string_view>
@@ -10,14 +14,11 @@
 
 namespace landscape::terminal {
 
-// How long a lone ESC waits for the rest of a sequence before it counts as
-// the Escape key.
-inline constexpr int escapeTimeoutMilliseconds = 30;
-
 struct TerminalReply {
     enum class Kind {
-        KittyGraphics,      // ESC _ G ... ESC \  (text: what stands between "G" and ESC \)
-        PrimaryAttributes,  // CSI ? Ps ; ... c   (numbers: the attributes)
+        KittyGraphics,        // ESC _ G ... ESC \  (text: what stands between "G" and ESC \)
+        PrimaryAttributes,    // CSI ? Ps ; ... c   (numbers: the attributes)
+        SecondaryAttributes,  // CSI > Ps ; ... c   (numbers: type, version, ...)
         WindowPixels,       // CSI 4 ; height ; width t
         CellPixels,         // CSI 6 ; height ; width t
         SixelGeometry,      // CSI ? 2 ; status ; width ; height S  (numbers: from the status on)
@@ -48,8 +49,8 @@ public:
     bool awaitingMoreBytes() const;
 
     // No byte came within the escape timeout: a lone ESC becomes the Escape
-    // key, an unfinished UTF-8 character one key for each of its bytes, an
-    // unfinished sequence is dropped.
+    // key (ESC _ the Escape key and "_"), an unfinished UTF-8 character one
+    // key for each of its bytes, an unfinished sequence is dropped.
     void timeout(std::vector<InputEvent>& events);
 
 private:
@@ -60,11 +61,11 @@ private:
         LinuxFunctionKey,     // after ESC [ [
         SingleShift,          // after ESC O
         MouseReport,          // the three raw bytes after ESC [ M
-        ControlString,        // after ESC P, ESC ], ESC X, ESC ^ or ESC _
-        ControlStringEscape,  // ESC inside a control string
+        ApplicationStart,     // after ESC _: a kitty reply when G follows
+        KittyReply,           // after ESC _ G
+        KittyReplyEscape,     // ESC inside a kitty reply
         Utf8,                 // inside a multi-byte UTF-8 character
     };
-    enum class StringKind { Other, ApplicationStart, KittyReply };
 
     void decode(unsigned char byte, std::vector<InputEvent>& events);
     void decodeGround(unsigned char byte, bool afterCarriageReturn, std::vector<InputEvent>& events);
@@ -73,13 +74,14 @@ private:
     void decodeLinuxFunctionKey(unsigned char byte, std::vector<InputEvent>& events);
     void decodeSingleShift(unsigned char byte, std::vector<InputEvent>& events);
     void decodeMouseReport();
-    void decodeControlString(unsigned char byte, std::vector<InputEvent>& events);
-    void decodeControlStringEscape(unsigned char byte, std::vector<InputEvent>& events);
+    void decodeApplicationStart(unsigned char byte, std::vector<InputEvent>& events);
+    void decodeKittyReply(unsigned char byte, std::vector<InputEvent>& events);
+    void decodeKittyReplyEscape(unsigned char byte, std::vector<InputEvent>& events);
     void decodeUtf8(unsigned char byte, std::vector<InputEvent>& events);
 
     void beginUtf8(unsigned char lead, std::vector<InputEvent>& events);
     void finishControlSequence(unsigned char finalByte, std::vector<InputEvent>& events);
-    void finishControlString(std::vector<InputEvent>& events);
+    void finishKittyReply(std::vector<InputEvent>& events);
     void emitPendingBytesAsKeys(std::vector<InputEvent>& events);
     void abandonAndRedecode(unsigned char byte, std::vector<InputEvent>& events);
     void keep(unsigned char byte);
@@ -90,7 +92,6 @@ private:
     // sequence, the text of a kitty reply, or the bytes of a UTF-8 character.
     std::string pending_;
     bool overlong_ = false;  // pending_ hit its cap: the sequence is dropped
-    StringKind stringKind_ = StringKind::Other;
     int utf8BytesLeft_ = 0;
     unsigned char utf8Low_ = 0, utf8High_ = 0;  // the range of the next byte
     int mouseBytesLeft_ = 0;

@@ -1,10 +1,10 @@
 #include "terminal/method_probe.h"
 
-#include <poll.h>
-
 #include <chrono>
 
 #include "terminal/tty.h"
+#include "terminal/tuning.h"
+#include "terminal/wait.h"
 
 namespace landscape::terminal {
 namespace {
@@ -28,23 +28,44 @@ void sortEvents(std::vector<InputEvent>& events, DetectionReplies& replies,
     events.clear();
 }
 
-}  // namespace
-
-DetectionReplies probeTerminal(TerminalInput& input, int outputFd,
-                               std::vector<InputEvent>& typedMeanwhile) {
-    DetectionReplies replies;
-    if (!writeFully(outputFd, detectionQueries())) return replies;
+// One round: the queries out, then the replies until the round's last one.
+// False when the queries could not be written.
+bool askRound(const std::string& queries, TerminalInput& input, int outputFd, DetectionReplies& replies,
+              std::vector<InputEvent>& typedMeanwhile) {
+    replies.startRound();
+    if (!writeFully(outputFd, queries)) return false;
     const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(detectionTimeoutMilliseconds);
+        Clock::now() + std::chrono::milliseconds(tuning::replyTimeoutMilliseconds);
     std::vector<InputEvent> events;
     while (!replies.complete() && !input.ended()) {
         const int left = millisecondsUntil(deadline);
         if (left == 0) break;
-        pollfd entry{input.fd(), POLLIN, 0};
-        if (poll(&entry, 1, left) <= 0) continue;
+        const int fd = input.fd();
+        bool readable = false;
+        const int ready = waitUntilReadable(&fd, &readable, 1, left);
+        if (ready < 0) break;
+        if (ready == 0) continue;
         input.readAvailable(events);
         sortEvents(events, replies, typedMeanwhile);
     }
+    return true;
+}
+
+}  // namespace
+
+DetectionReplies probeTerminal(TerminalInput& input, int outputFd, bool askKittyGraphics,
+                               std::vector<InputEvent>& typedMeanwhile) {
+    DetectionReplies replies;
+    if (!askRound(identityQueries(), input, outputFd, replies, typedMeanwhile)) return replies;
+    // A terminal that answers nothing is asked nothing more; a multiplexer
+    // would take the kitty query for a title.
+    if (!replies.answered() || replies.multiplexer()) return replies;
+    // A terminal that takes the secondary query for a primary one answers
+    // twice; a second answer already here must not end the next round.
+    std::vector<InputEvent> late;
+    input.readAvailable(late);
+    sortEvents(late, replies, typedMeanwhile);
+    askRound(pictureQueries(askKittyGraphics), input, outputFd, replies, typedMeanwhile);
     return replies;
 }
 

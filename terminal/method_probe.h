@@ -8,10 +8,11 @@
 
 namespace landscape::terminal {
 
-// Writes the detection queries to `outputFd` and reads the replies until the
-// last of them has come or the detection time is up. Keys and breaks typed
-// meanwhile (or before the start) go to `typedMeanwhile`, in order.
-DetectionReplies probeTerminal(TerminalInput& input, int outputFd,
+// Asks the identity queries; when the terminal answers and is no
+// multiplexer, the picture queries. Each round ends when its last reply has
+// come or after the reply timeout. Keys and breaks typed meanwhile (or
+// before the start) go to `typedMeanwhile`, in order.
+DetectionReplies probeTerminal(TerminalInput& input, int outputFd, bool askKittyGraphics,
                                std::vector<InputEvent>& typedMeanwhile);
 
 }  // namespace landscape::terminal

@@ -5,12 +5,26 @@
 #include <string>
 
 #include "screens/graphics_screen.h"
+#include "terminal/colours.h"
 #include "terminal/picture_limits.h"
 #include "terminal/terminal_size.h"
 
 namespace landscape::terminal {
 
 enum class PictureMethod { Kitty, Sixel, Unicode };
+
+// The characters of the character picture.
+enum class CharacterSet {
+    Braille,     // 2 x 4 dots a cell (U+2800..U+28FF), one colour a cell
+    HalfBlocks,  // 1 x 2 (U+2580, U+2584, U+2588), two colours a cell: the
+                 // Linux console's fonts have these and no braille
+};
+
+// How the character picture is drawn.
+struct CharacterStyle {
+    CharacterSet characters = CharacterSet::Braille;
+    ColourDepth colours = ColourDepth::Palette;
+};
 
 class PictureRenderer {
 public:
@@ -24,7 +38,7 @@ public:
 };
 
 // `limits`: what the terminal said it takes (the sixel image keeps within it).
-std::unique_ptr<PictureRenderer> makePictureRenderer(PictureMethod method,
-                                                     const PictureLimits& limits = {});
+std::unique_ptr<PictureRenderer> makePictureRenderer(PictureMethod method, const PictureLimits& limits,
+                                                     CharacterStyle style);
 
 }  // namespace landscape::terminal

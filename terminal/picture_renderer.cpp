@@ -33,21 +33,26 @@ private:
 
 class UnicodeRenderer : public PictureRenderer {
 public:
+    explicit UnicodeRenderer(CharacterStyle style) : style_(style) {}
     std::string show(const GraphicsScreen& screen, const TerminalSize& size) override {
-        return unicodeShowPicture(screen, size);
+        return unicodeShowPicture(screen, size, style_);
     }
     std::string remove() override { return ""; }
+
+private:
+    CharacterStyle style_;
 };
 
 }  // namespace
 
-std::unique_ptr<PictureRenderer> makePictureRenderer(PictureMethod method, const PictureLimits& limits) {
+std::unique_ptr<PictureRenderer> makePictureRenderer(PictureMethod method, const PictureLimits& limits,
+                                                     CharacterStyle style) {
     switch (method) {
         case PictureMethod::Kitty: return std::make_unique<KittyRenderer>();
         case PictureMethod::Sixel: return std::make_unique<SixelRenderer>(limits.sixelImage);
         case PictureMethod::Unicode: break;
     }
-    return std::make_unique<UnicodeRenderer>();
+    return std::make_unique<UnicodeRenderer>(style);
 }
 
 }  // namespace landscape::terminal

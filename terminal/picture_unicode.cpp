@@ -1,21 +1,40 @@
 #include "terminal/picture_unicode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "terminal/escape_sequences.h"
 #include "terminal/picture_layout.h"
+#include "terminal/tuning.h"
 
 namespace landscape::terminal {
 
 namespace {
 
-// Colour indexes double as priorities: land (3) over red (2) over sea (1)
-// over nothing (0).
-using Colour = std::uint8_t;
+// Colour indexes: 0 nothing, 1 sea, 2 red (never drawn by the program), 3 land.
+using ColourIndex = std::uint8_t;
+constexpr ColourIndex none = 0, sea = 1, red = 2, land = 3;
 
-// The 16-colour SGR foreground of each colour index.
-constexpr int foregroundSgr[4] = {30, 36, 31, 37};
+
+// The pixels of each colour under a dot.
+struct Counts {
+    std::array<std::uint32_t, 4> of{};
+    Counts& operator+=(const Counts& other) {
+        for (int c = 0; c < 4; ++c) of[c] += other.of[c];
+        return *this;
+    }
+    bool any() const { return of[sea] + of[red] + of[land] > 0; }
+};
+
+// The colour most of the coloured pixels have, land on a tie.
+ColourIndex majorityColour(const Counts& counts) {
+    const std::uint64_t coloured = std::uint64_t{counts.of[sea]} + counts.of[red] + counts.of[land];
+    if (coloured == 0) return none;
+    if (2 * std::uint64_t{counts.of[land]} >= coloured) return land;
+    return counts.of[sea] >= counts.of[red] ? sea : red;
+}
 
 // The source pixels [first, last) that lie under dot `dot` of `dots`, at
 // least one even when dots are smaller than pixels.
@@ -26,52 +45,62 @@ Span pixelsUnderDot(int dot, int dots, int pixels) {
     return {static_cast<int>(first), static_cast<int>(std::max(last, first + 1))};
 }
 
-// The strongest colour under every dot of a dotsWide x dotsHigh grid.
-std::vector<Colour> dotColours(const GraphicsScreen& screen, int dotsWide, int dotsHigh) {
+// The colour counts under every dot of a dotsWide x dotsHigh grid: along
+// the rows first, then down the columns.
+std::vector<Counts> dotCounts(const GraphicsScreen& screen, int dotsWide, int dotsHigh) {
     constexpr int width = GraphicsScreen::width, height = GraphicsScreen::height;
-    std::vector<Colour> rowDots(static_cast<std::size_t>(height) * dotsWide);
+    std::vector<Counts> rowDots(static_cast<std::size_t>(height) * dotsWide);
     for (int i = 0; i < dotsWide; ++i) {
         const Span span = pixelsUnderDot(i, dotsWide, width);
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * width];
-            rowDots[static_cast<std::size_t>(y) * dotsWide + i] =
-                *std::max_element(row + span.first, row + span.last) & 3;
+            Counts& counts = rowDots[static_cast<std::size_t>(y) * dotsWide + i];
+            for (int x = span.first; x < span.last; ++x) ++counts.of[row[x] & 3];
         }
     }
-    std::vector<Colour> dots(static_cast<std::size_t>(dotsHigh) * dotsWide);
+    std::vector<Counts> dots(static_cast<std::size_t>(dotsHigh) * dotsWide);
     for (int j = 0; j < dotsHigh; ++j) {
         const Span span = pixelsUnderDot(j, dotsHigh, height);
-        Colour* out = &dots[static_cast<std::size_t>(j) * dotsWide];
+        Counts* out = &dots[static_cast<std::size_t>(j) * dotsWide];
         for (int y = span.first; y < span.last; ++y) {
-            const Colour* in = &rowDots[static_cast<std::size_t>(y) * dotsWide];
-            for (int i = 0; i < dotsWide; ++i) out[i] = std::max(out[i], in[i]);
+            const Counts* in = &rowDots[static_cast<std::size_t>(y) * dotsWide];
+            for (int i = 0; i < dotsWide; ++i) out[i] += in[i];
         }
     }
     return dots;
 }
 
-// The bit of dot (x, y) of a cell in the character set's own numbering.
-int dotBit(CharacterSet set, int x, int y) {
-    switch (set) {
-        case CharacterSet::Braille: return y == 3 ? 6 + x : 3 * x + y;
-        case CharacterSet::Quadrants: return 2 * y + x;
-        case CharacterSet::HalfBlocks: return y;
+// The colour of each area of perArea dots (a braille cell, a half block):
+// the majority's, so that the coast sits where the picture has it. Only
+// land that would show nowhere around it stays land: a thin land line across
+// the sea must not vanish.
+std::vector<ColourIndex> areaColours(const std::vector<Counts>& dots, int dotsWide, int dotsHigh, CellDots perArea) {
+    const int wide = dotsWide / perArea.wide, high = dotsHigh / perArea.high;
+    std::vector<ColourIndex> colours(static_cast<std::size_t>(wide) * high);
+    std::vector<bool> hasLand(colours.size());
+    for (int y = 0; y < high; ++y) {
+        for (int x = 0; x < wide; ++x) {
+            Counts all;
+            for (int j = 0; j < perArea.high; ++j)
+                for (int i = 0; i < perArea.wide; ++i)
+                    all += dots[static_cast<std::size_t>(y * perArea.high + j) * dotsWide + x * perArea.wide + i];
+            colours[static_cast<std::size_t>(y) * wide + x] = majorityColour(all);
+            hasLand[static_cast<std::size_t>(y) * wide + x] = all.of[land] > 0;
+        }
     }
-    return 0;
-}
-
-char32_t glyph(CharacterSet set, unsigned bits) {
-    // Quadrant blocks by bits: top left 1, top right 2, bottom left 4, bottom right 8.
-    static constexpr char32_t quadrants[16] = {
-        U' ', U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
-        U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
-    static constexpr char32_t halfBlocks[4] = {U' ', U'\u2580', U'\u2584', U'\u2588'};
-    switch (set) {
-        case CharacterSet::Braille: return U'\u2800' + bits;
-        case CharacterSet::Quadrants: return quadrants[bits & 15];
-        case CharacterSet::HalfBlocks: return halfBlocks[bits & 3];
-    }
-    return U' ';
+    const auto landAround = [&](int x, int y) {
+        for (int j = std::max(0, y - 1); j <= std::min(high - 1, y + 1); ++j)
+            for (int i = std::max(0, x - 1); i <= std::min(wide - 1, x + 1); ++i)
+                if (colours[static_cast<std::size_t>(j) * wide + i] == land) return true;
+        return false;
+    };
+    std::vector<ColourIndex> kept = colours;
+    for (int y = 0; y < high; ++y)
+        for (int x = 0; x < wide; ++x)
+            if (hasLand[static_cast<std::size_t>(y) * wide + x] && !landAround(x, y)) {
+                kept[static_cast<std::size_t>(y) * wide + x] = land;
+            }
+    return kept;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -88,62 +117,98 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 struct Cell {
-    unsigned bits = 0;  // 0: nothing to draw
-    Colour colour = 0;
+    char32_t glyph = 0;  // 0: nothing to draw
+    ColourIndex foreground = none;
+    ColourIndex background = none;
 };
+
+constexpr char32_t upperHalf = U'\u2580', lowerHalf = U'\u2584', fullBlock = U'\u2588';
+
+// A braille cell: dots 1-2-3 down the left, 4-5-6 down the right, 7 and 8 below.
+Cell brailleCell(const Counts* dots, int dotsWide, ColourIndex colour) {
+    unsigned bits = 0;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            if (dots[static_cast<std::size_t>(y) * dotsWide + x].any()) bits |= 1u << (y == 3 ? 6 + x : 3 * x + y);
+        }
+    }
+    if (bits == 0) return {};
+    return {U'\u2800' + bits, colour, none};
+}
+
+// A half-block cell: the upper half in the foreground, the lower half in
+// the background, where both are drawn in different colours.
+Cell halfBlockCell(ColourIndex top, ColourIndex bottom) {
+    if (top == none && bottom == none) return {};
+    if (top == none) return {lowerHalf, bottom, none};
+    if (bottom == none) return {upperHalf, top, none};
+    if (top == bottom) return {fullBlock, top, none};
+    return {upperHalf, top, bottom};
+}
 
 class CellWriter {
 public:
-    explicit CellWriter(CharacterSet set) : set_(set) {}
+    explicit CellWriter(ColourDepth depth) : depth_(depth) {}
 
     void writeRow(int row, const std::vector<Cell>& cells) {
-        const auto drawn = [](const Cell& cell) { return cell.bits != 0; };
+        const auto drawn = [](const Cell& cell) { return cell.glyph != 0; };
         const auto last = std::find_if(cells.rbegin(), cells.rend(), drawn);
         if (last == cells.rend()) return;
         const int end = static_cast<int>(cells.rend() - last);
         int column = static_cast<int>(std::find_if(cells.begin(), cells.end(), drawn) - cells.begin());
-        moveTo(row, column);
+        sequence::appendCursorPosition(out_, row + 1, column + 1);
         for (int gap = 0; column < end; ++column) {
             const Cell& cell = cells[column];
-            if (!cell.bits) { ++gap; continue; }
+            if (!cell.glyph) { ++gap; continue; }
             skip(gap);
             gap = 0;
-            setColour(cell.colour);
-            appendUtf8(out_, glyph(set_, cell.bits));
+            setColours(cell.foreground, cell.background);
+            appendUtf8(out_, cell.glyph);
         }
     }
 
     std::string finish() {
-        if (!out_.empty()) out_ += "\x1b[0m";
+        if (!out_.empty()) out_ += sequence::resetAttributes;
         return std::move(out_);
     }
 
 private:
-    void moveTo(int row, int column) {
-        out_ += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
-    }
-    // Blank cells are already black: short gaps as spaces, long ones jumped.
+    // Blank cells are already black: short gaps as spaces (on black paper),
+    // long ones jumped.
     void skip(int cells) {
-        if (cells > 3) out_ += "\x1b[" + std::to_string(cells) + 'C';
-        else out_.append(static_cast<std::size_t>(cells), ' ');
-    }
-    void setColour(Colour colour) {
-        if (colour == current_) return;
-        // The first change also resets the other attributes and sets black paper.
-        out_ += (current_ == 0 ? "\x1b[0;40;" : "\x1b[") + std::to_string(foregroundSgr[colour]) + 'm';
-        current_ = colour;
+        if (cells == 0) return;
+        if (cells > 3 || background_ != none) {
+            sequence::appendCursorForward(out_, cells);
+        } else {
+            out_.append(static_cast<std::size_t>(cells), ' ');
+        }
     }
 
-    CharacterSet set_;
+    // The first change also resets the other attributes.
+    void setColours(ColourIndex foreground, ColourIndex background) {
+        const bool first = !started_;
+        if (!first && foreground == foreground_ && background == background_) return;
+        ColourChange change;
+        change.reset = first;
+        if (first || foreground != foreground_) change.foreground = pictureColour(foreground);
+        if (first || background != background_) change.background = pictureColour(background);
+        out_ += colourSequence(depth_, change);
+        started_ = true;
+        foreground_ = foreground;
+        background_ = background;
+    }
+
+    ColourDepth depth_;
     std::string out_;
-    Colour current_ = 0;
+    bool started_ = false;
+    ColourIndex foreground_ = none, background_ = none;
 };
 
 // The same cell pixels, with no more than the widest useful number of cells.
 TerminalSize boundedSize(const TerminalSize& size) {
     const CellPixelSize cell = cellPixelSize(size);
-    TerminalSize bounded{std::min(size.columns, unicodeWidestColumns),
-                         std::min(size.rows, unicodeTallestRows), 0, 0};
+    TerminalSize bounded{std::min(size.columns, tuning::unicodeWidestColumns),
+                         std::min(size.rows, tuning::unicodeTallestRows), 0, 0};
     bounded.pixelWidth = bounded.columns * cell.width;
     bounded.pixelHeight = bounded.rows * cell.height;
     return bounded;
@@ -154,30 +219,32 @@ TerminalSize boundedSize(const TerminalSize& size) {
 CellDots cellDots(CharacterSet set) {
     switch (set) {
         case CharacterSet::Braille: return {2, 4};
-        case CharacterSet::Quadrants: return {2, 2};
         case CharacterSet::HalfBlocks: return {1, 2};
     }
     return {1, 1};
 }
 
-std::string unicodeShowPicture(const GraphicsScreen& screen, const TerminalSize& size, CharacterSet set) {
+std::string unicodeShowPicture(const GraphicsScreen& screen, const TerminalSize& size, CharacterStyle style) {
     const CellArea area = fitPictureCells(boundedSize(size));
     if (area.columns == 0) return "";
-    const CellDots perCell = cellDots(set);
+    const CellDots perCell = cellDots(style.characters);
     const int dotsWide = area.columns * perCell.wide, dotsHigh = area.rows * perCell.high;
-    const std::vector<Colour> dots = dotColours(screen, dotsWide, dotsHigh);
+    const std::vector<Counts> dots = dotCounts(screen, dotsWide, dotsHigh);
+    const bool braille = style.characters == CharacterSet::Braille;
+    // Braille colours whole cells, half blocks each dot.
+    const std::vector<ColourIndex> colours = areaColours(dots, dotsWide, dotsHigh, braille ? perCell : CellDots{1, 1});
 
-    CellWriter writer(set);
+    CellWriter writer(style.colours);
     std::vector<Cell> cells(static_cast<std::size_t>(area.columns));
     for (int row = 0; row < area.rows; ++row) {
-        std::fill(cells.begin(), cells.end(), Cell{});
-        for (int y = 0; y < perCell.high; ++y) {
-            const Colour* line = &dots[static_cast<std::size_t>(row * perCell.high + y) * dotsWide];
-            for (int i = 0; i < dotsWide; ++i) {
-                if (!line[i]) continue;
-                Cell& cell = cells[i / perCell.wide];
-                cell.bits |= 1u << dotBit(set, i % perCell.wide, y);
-                cell.colour = std::max(cell.colour, line[i]);
+        const Counts* top = &dots[static_cast<std::size_t>(row) * perCell.high * dotsWide];
+        for (int column = 0; column < area.columns; ++column) {
+            if (braille) {
+                const ColourIndex colour = colours[static_cast<std::size_t>(row) * area.columns + column];
+                cells[column] = brailleCell(top + static_cast<std::size_t>(column) * perCell.wide, dotsWide, colour);
+            } else {
+                const std::size_t upper = static_cast<std::size_t>(2 * row) * dotsWide + column;
+                cells[column] = halfBlockCell(colours[upper], colours[upper + dotsWide]);
             }
         }
         writer.writeRow(row, cells);

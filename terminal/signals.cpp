@@ -101,9 +101,22 @@ void onEndingSignal(int signal) {
     raiseUnblocked(signal);
 }
 
+bool setFlags(int fd) {
+    const int status = fcntl(fd, F_GETFL);
+    const int descriptor = fcntl(fd, F_GETFD);
+    return status >= 0 && descriptor >= 0 && fcntl(fd, F_SETFL, status | O_NONBLOCK) == 0 &&
+           fcntl(fd, F_SETFD, descriptor | FD_CLOEXEC) == 0;
+}
+
+// pipe() and fcntl(), not pipe2(): macOS has no pipe2.
 bool makeWakePipe() {
     if (wakePipe[0] >= 0) return true;
-    return pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) == 0;
+    if (pipe(wakePipe) != 0) return false;
+    if (setFlags(wakePipe[0]) && setFlags(wakePipe[1])) return true;
+    close(wakePipe[0]);
+    close(wakePipe[1]);
+    wakePipe[0] = wakePipe[1] = -1;
+    return false;
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "terminal/terminal_platform.h"
 
-#include <poll.h>
 #include <unistd.h>
 
+#include "terminal/escape_sequences.h"
 #include "terminal/method_probe.h"
 #include "terminal/signals.h"
 #include "terminal/tty.h"
+#include "terminal/wait.h"
 
 namespace landscape::terminal {
 namespace {
@@ -15,34 +16,40 @@ constexpr std::uint8_t suspendKey = 26;  // Ctrl+Z
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(const DetectionPlan& plan)
-    : inputFd_(STDIN_FILENO), outputFd_(STDOUT_FILENO), input_(STDIN_FILENO) {
+    : inputFd_(STDIN_FILENO), outputFd_(STDOUT_FILENO), input_(STDIN_FILENO), text_(plan.style.colours) {
     if (!installSignalHandlers()) return;
     ready_ = enterRawMode(inputFd_, outputFd_);
     size_ = currentSize();
-    const PictureLimits limits = ready_ ? choosePictureMethod(plan) : PictureLimits{};
+    std::string warning = plan.warning;
+    const PictureLimits limits = ready_ ? choosePictureMethod(plan, warning) : PictureLimits{};
+    setClosingMessage(warning);
     if (size_.pixelWidth > 0 && size_.pixelHeight > 0) {
         cellPixelWidth_ = size_.pixelWidth / size_.columns;
         cellPixelHeight_ = size_.pixelHeight / size_.rows;
     }
-    graphics_.emplace(makePictureRenderer(method_, limits));
+    graphics_.emplace(makePictureRenderer(method_, limits, plan.style), plan.style.colours);
     setPictureRemoval(graphics_->removal());
 }
 
 TerminalPlatform::~TerminalPlatform() { restoreTerminal(); }
 
-PictureLimits TerminalPlatform::choosePictureMethod(const DetectionPlan& plan) {
+PictureLimits TerminalPlatform::choosePictureMethod(const DetectionPlan& plan, std::string& warning) {
     method_ = plan.decided.value_or(PictureMethod::Unicode);
     if (!plan.sendQueries) return {};
     std::vector<InputEvent> typedMeanwhile;
-    const DetectionReplies replies = probeTerminal(input_, outputFd_, typedMeanwhile);
-    if (!plan.decided) method_ = replies.choose();
+    const DetectionReplies replies = probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile);
+    method_ = decideMethod(plan, replies, warning);
     replies.fillPixelSize(size_);
     take(typedMeanwhile);
     return replies.pictureLimits();
 }
 
+// Also brings the terminal up to date with the screens presented last: the
+// picture is complete when the final key wait first looks for a key, and a
+// key typed ahead must not end the run before the picture was shown.
 void TerminalPlatform::collectInput(KeyQueue& keys, bool& breakRequest) {
-    if (noteSignals()) repaint();
+    noteSignals();
+    repaint();
     std::vector<InputEvent> events;
     input_.readAvailable(events);
     input_.expireEscape(events);
@@ -62,12 +69,13 @@ void TerminalPlatform::waitForInput() {
         return;
     }
     flush();
-    pollfd watched[2] = {{inputFd_, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
+    const int watched[2] = {inputFd_, signalWakeFd()};
+    bool ready[2] = {false, false};
     // Blocks until a byte or a signal comes; only an unfinished escape
     // sequence puts a limit on the wait.
-    const int ready = poll(watched, 2, input_.escapeMillisecondsLeft());
+    waitUntilReadable(watched, ready, 2, input_.escapeMillisecondsLeft());
     std::vector<InputEvent> events;
-    if (ready > 0 && watched[0].revents != 0) input_.readAvailable(events);
+    if (ready[0]) input_.readAvailable(events);
     input_.expireEscape(events);
     take(events);
     if (noteSignals()) repaint();
@@ -90,11 +98,15 @@ void TerminalPlatform::restoreStartMode(const Screens& screens) {
             notePictureShown(false);
             noteAlternateScreen(false);
         }
-        out_ += "\x1b[0m\x1b[H\x1b[2J";  // the normal screen blank, cursor top left
+        // The normal screen blank, cursor top left.
+        out_ += sequence::resetAttributes;
+        out_ += sequence::cursorHome;
+        out_ += sequence::clearScreen;
     } else {
         text_.paint(screens.text, size_, out_);
         text_.placeCursor(screens.text, size_, out_);
-        out_ += "\x1b[0m\r\n";  // the shell's prompt starts on a fresh row
+        out_ += sequence::resetAttributes;
+        out_ += sequence::nextRow;  // the shell's prompt starts on a fresh row
     }
     flush();
     restoreTerminal();

@@ -20,7 +20,8 @@ class TerminalPlatform : public Platform {
 public:
     // Takes over the terminal on standard input and output: the signal
     // handlers, raw mode, and the picture method (asking the terminal when
-    // `plan` says to).
+    // `plan` says to). The plan's warning, and any the terminal's answers
+    // give, are shown once the terminal is given back.
     explicit TerminalPlatform(const DetectionPlan& plan);
     ~TerminalPlatform() override;
     TerminalPlatform(const TerminalPlatform&) = delete;
@@ -28,7 +29,6 @@ public:
 
     // False when the terminal's modes could not be set; nothing was changed.
     bool ready() const { return ready_; }
-    PictureMethod pictureMethod() const { return method_; }
 
     void collectInput(KeyQueue& keys, bool& breakRequest) override;
     void waitForInput() override;
@@ -38,7 +38,7 @@ public:
 private:
     // Decides the method (asking the terminal where the plan says to) and
     // tells what the terminal said it takes.
-    PictureLimits choosePictureMethod(const DetectionPlan& plan);
+    PictureLimits choosePictureMethod(const DetectionPlan& plan, std::string& warning);
     void take(std::vector<InputEvent>& events);
     void suspend();
     bool noteSignals();

@@ -2,38 +2,18 @@
 
 #include <algorithm>
 
+#include "terminal/escape_sequences.h"
+#include "terminal/tuning.h"
+
 namespace landscape::terminal {
-namespace {
 
-// The PC's colour order (blue first) to the terminal's (red first).
-constexpr int terminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+using sequence::appendCursorPosition;
 
-// A rewritten run of unchanged cells is shorter than a cursor position up
-// to this length.
-constexpr int longestBridge = 4;
-
-void appendNumber(std::string& out, int value) { out += std::to_string(value); }
-
-void appendCursorPosition(std::string& out, int row, int column) {
-    out += "\x1b[";
-    appendNumber(out, row);
-    out += ';';
-    appendNumber(out, column);
-    out += 'H';
-}
-
-}  // namespace
-
-std::string attributeSequence(std::uint8_t attribute) {
-    const int foreground = attribute & 0x0F;
-    const int background = (attribute >> 4) & 0x07;
-    std::string sequence = "\x1b[0;";
-    appendNumber(sequence, (foreground >= 8 ? 90 : 30) + terminalColour[foreground & 7]);
-    sequence += ';';
-    appendNumber(sequence, 40 + terminalColour[background]);
-    if (attribute & 0x80) sequence += ";5";
-    sequence += 'm';
-    return sequence;
+std::string attributeSequence(std::uint8_t attribute, ColourDepth depth) {
+    return colourSequence(depth, {.reset = true,
+                                  .foreground = textColour(attribute & 0x0F),
+                                  .background = textColour((attribute >> 4) & 0x07),
+                                  .blink = (attribute & 0x80) != 0});
 }
 
 char shownCharacter(std::uint8_t code) {
@@ -69,9 +49,10 @@ void TextView::forget() {
 // The clear fills the terminal in the attribute in force (black background),
 // so afterwards every cell shows a blank in the console attribute.
 void TextView::clearTerminal(const TerminalSize& size, std::string& out) {
-    out += attributeSequence(TextScreen::consoleAttribute);
+    out += attributeSequence(TextScreen::consoleAttribute, depth_);
     attribute_ = TextScreen::consoleAttribute;
-    out += "\x1b[H\x1b[2J";
+    out += sequence::cursorHome;
+    out += sequence::clearScreen;
     cursorRow_ = cursorColumn_ = 1;
     for (auto& row : shown_) row.fill(TextCell{' ', TextScreen::consoleAttribute});
     known_ = true;
@@ -91,7 +72,7 @@ void TextView::moveTo(int row, int column, std::string& out) {
     if (row == cursorRow_ && column == cursorColumn_) return;
     if (bridgeTo(row, column, out)) return;
     if (column == 1 && cursorRow_ != unknown && row == cursorRow_ + 1) {
-        out += "\r\n";
+        out += sequence::nextRow;
     } else {
         appendCursorPosition(out, row, column);
     }
@@ -102,7 +83,7 @@ void TextView::moveTo(int row, int column, std::string& out) {
 // Rewrites the few unchanged cells between the cursor and `column` when they
 // already have the attribute in force: shorter than a cursor position.
 bool TextView::bridgeTo(int row, int column, std::string& out) {
-    if (row != cursorRow_ || column < cursorColumn_ || column - cursorColumn_ > longestBridge) {
+    if (row != cursorRow_ || column < cursorColumn_ || column - cursorColumn_ > tuning::longestTextBridge) {
         return false;
     }
     for (int c = cursorColumn_; c < column; ++c) {
@@ -115,7 +96,7 @@ bool TextView::bridgeTo(int row, int column, std::string& out) {
 
 void TextView::writeCell(TextCell cell, int row, int column, std::string& out) {
     if (cell.attribute != attribute_) {
-        out += attributeSequence(cell.attribute);
+        out += attributeSequence(cell.attribute, depth_);
         attribute_ = cell.attribute;
     }
     out += shownCharacter(cell.code);
@@ -134,10 +115,10 @@ void TextView::showCursor(const TextScreen& screen, int rows, int columns, std::
                         screen.cursorColumn >= 1 && screen.cursorColumn <= columns;
     if (wanted) {
         moveTo(screen.cursorRow, screen.cursorColumn, out);
-        if (cursorShown_ != 1) out += "\x1b[?25h";
+        if (cursorShown_ != 1) out += sequence::showCursor;
         cursorShown_ = 1;
     } else if (cursorShown_ != 0) {
-        out += "\x1b[?25l";
+        out += sequence::hideCursor;
         cursorShown_ = 0;
     }
 }

@@ -8,20 +8,22 @@
 //   CSI row ; column H    cursor position
 //   CR LF                 to column 1 of the next row, where that is shorter
 //   CSI 0 ; fg ; bg m     the cell attribute in 16 colours (light grey on
-//                         black is CSI 0;37;40 m)
+//                         black is CSI 0;37;40 m), or in the display's own
+//                         shades (CSI 0;38;2;170;170;170;48;2;0;0;0 m)
 //   CSI ? 25 h / l        cursor shown while a line is typed, hidden otherwise
 
 #include <array>
 #include <string>
 
 #include "screens/text_screen.h"
+#include "terminal/colours.h"
 #include "terminal/terminal_size.h"
 
 namespace landscape::terminal {
 
 // The SGR sequence for a text attribute: colour bits 0..3 the foreground,
 // 4..6 the background, bit 7 blinking.
-std::string attributeSequence(std::uint8_t attribute);
+std::string attributeSequence(std::uint8_t attribute, ColourDepth depth = ColourDepth::Palette);
 
 // The character a cell code is shown as: 32..126 as themselves, anything
 // else as a blank (0) or '?', so no control byte reaches the terminal.
@@ -29,6 +31,8 @@ char shownCharacter(std::uint8_t code);
 
 class TextView {
 public:
+    explicit TextView(ColourDepth depth = ColourDepth::Palette) : depth_(depth) {}
+
     // Appends to `out` what brings the terminal from what it shows to
     // `screen`. Only the part that fits `size` is painted: columns up to 80,
     // rows up to 24, and row 25 when the terminal has 25 rows or more.
@@ -52,6 +56,7 @@ private:
     void writeCell(TextCell cell, int row, int column, std::string& out);
     void showCursor(const TextScreen& screen, int rows, int columns, std::string& out);
 
+    ColourDepth depth_;
     bool known_ = false;
     TerminalSize paintedSize_{};
     std::array<std::array<TextCell, TextScreen::columns>, TextScreen::rows> shown_{};

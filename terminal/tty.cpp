@@ -1,6 +1,5 @@
 #include "terminal/tty.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "terminal/escape_sequences.h"
+#include "terminal/wait.h"
 
 namespace landscape::terminal {
 namespace {
@@ -24,25 +26,13 @@ struct TerminalState {
     volatile std::sig_atomic_t pictureShown = 0;
     char pictureRemoval[512] = {};
     volatile std::sig_atomic_t pictureRemovalLength = 0;
+    volatile std::sig_atomic_t writing = 0;  // a write to the terminal is under way
+    char closingMessage[256] = {};
+    volatile std::sig_atomic_t closingMessageLength = 0;
 };
 
 TerminalState state;
 bool atexitRegistered = false;
-
-constexpr std::string_view cancelSequence = "\x18";
-constexpr std::string_view resetAttributes = "\x1b[0m";
-constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
-constexpr std::string_view showCursor = "\x1b[?25h";
-
-// Waits for room on a descriptor that said "try again". False when the
-// descriptor will never take more.
-bool waitUntilWritable(int fd) {
-    pollfd entry{fd, POLLOUT, 0};
-    while (poll(&entry, 1, -1) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
-}
 
 // One step of a full write: true while the write should go on.
 bool writeSome(int fd, const char*& data, std::size_t& size, bool& failed) {
@@ -78,7 +68,7 @@ termios makeRawModes(const termios& start) {
     raw.c_cflag &= ~(CSIZE | PARENB);
     raw.c_cflag |= CS8;
     // A read returns as soon as one byte is there; it is only made after
-    // poll said that one is.
+    // select said that one is.
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     return raw;
@@ -86,9 +76,8 @@ termios makeRawModes(const termios& start) {
 
 void restoreAtExit() { restoreTerminal(); }
 
-}  // namespace
-
-bool writeFully(int fd, std::string_view data) {
+// The restore's own writes. Safe in a signal handler.
+bool writeAll(int fd, std::string_view data) {
     const char* next = data.data();
     std::size_t left = data.size();
     bool failed = false;
@@ -97,14 +86,32 @@ bool writeFully(int fd, std::string_view data) {
     return !failed;
 }
 
+void copyInto(char* room, std::size_t roomSize, volatile std::sig_atomic_t& length, std::string_view bytes) {
+    length = 0;
+    const std::size_t kept = bytes.size() < roomSize ? bytes.size() : roomSize;
+    std::memcpy(room, bytes.data(), kept);
+    length = static_cast<std::sig_atomic_t>(kept);
+}
+
+}  // namespace
+
+bool writeFully(int fd, std::string_view data) {
+    state.writing = 1;
+    const bool written = writeAll(fd, data);
+    state.writing = 0;
+    return written;
+}
+
 bool writeFullyUnlessChanged(int fd, std::string_view data,
                              const volatile std::sig_atomic_t* generation) {
     const std::sig_atomic_t start = *generation;
     const char* next = data.data();
     std::size_t left = data.size();
     bool failed = false;
+    state.writing = 1;
     while (left > 0 && *generation == start && writeSome(fd, next, left, failed)) {
     }
+    state.writing = 0;
     return !failed;
 }
 
@@ -149,8 +156,12 @@ void notePictureShown(bool on) { state.pictureShown = on ? 1 : 0; }
 void setPictureRemoval(std::string_view bytes) {
     state.pictureRemovalLength = 0;
     if (bytes.size() > sizeof state.pictureRemoval) return;
-    std::memcpy(state.pictureRemoval, bytes.data(), bytes.size());
-    state.pictureRemovalLength = static_cast<std::sig_atomic_t>(bytes.size());
+    copyInto(state.pictureRemoval, sizeof state.pictureRemoval, state.pictureRemovalLength, bytes);
+}
+
+void setClosingMessage(std::string_view text) {
+    // Room for the line end.
+    copyInto(state.closingMessage, sizeof state.closingMessage - 1, state.closingMessageLength, text);
 }
 
 void restoreTerminal() {
@@ -164,17 +175,23 @@ void restoreTerminal() {
 void restoreTerminalFromSignal() {
     if (!state.rawOn) return;
     const int fd = state.outputFd;
-    writeFully(fd, cancelSequence);
+    if (state.writing) writeAll(fd, sequence::stringTerminator);
     if (state.pictureShown && state.pictureRemovalLength > 0) {
-        writeFully(fd, {state.pictureRemoval, static_cast<std::size_t>(state.pictureRemovalLength)});
+        writeAll(fd, {state.pictureRemoval, static_cast<std::size_t>(state.pictureRemovalLength)});
     }
-    writeFully(fd, resetAttributes);
-    if (state.alternateScreenOn) writeFully(fd, leaveAlternateScreen);
-    writeFully(fd, showCursor);
+    if (state.alternateScreenOn) writeAll(fd, sequence::leaveAlternateScreen);
+    writeAll(fd, sequence::resetAttributes);
+    writeAll(fd, sequence::showCursor);
     tcsetattr(state.inputFd, TCSANOW, &state.startModes);
     state.pictureShown = 0;
     state.alternateScreenOn = 0;
     state.rawOn = 0;
+    if (state.closingMessageLength > 0) {
+        const auto length = static_cast<std::size_t>(state.closingMessageLength);
+        state.closingMessage[length] = '\n';  // the start modes make it CR LF where the terminal needs it
+        writeAll(STDERR_FILENO, {state.closingMessage, length + 1});
+        state.closingMessageLength = 0;
+    }
 }
 
 }  // namespace landscape::terminal

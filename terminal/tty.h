@@ -3,12 +3,15 @@
 // function that gives it back as it was found.
 //
 // Sequences sent from here (and from the signal handlers, through
-// restoreTerminalFromSignal):
-//   CAN              abandons an escape sequence that a signal cut short
+// restoreTerminalFromSignal), in this order:
+//   ESC \            ends a sequence or string that a signal cut short (only
+//                    when a write was under way; no terminal draws it)
 //   <picture removal> the picture renderer's own removal (kitty: delete image)
-//   CSI 0 m          attributes reset
 //   CSI ? 1049 l     back to the normal screen (only when the alternate is on)
+//   CSI 0 m          attributes reset: after leaving the alternate screen,
+//                    which restores the attributes saved on entering it
 //   CSI ? 25 h       cursor shown
+// and then, once the modes are back, the closing message, if any.
 
 #include <csignal>
 #include <cstddef>
@@ -20,8 +23,9 @@
 namespace landscape::terminal {
 
 // Writes all of `data` to `fd`, through interrupted calls, a descriptor that
-// is full (it waits in poll for room) and partial writes. Safe in a signal
-// handler. False when the descriptor fails.
+// is full (it waits in select for room) and partial writes. False when the
+// descriptor fails. While it runs, the restore knows that a sequence may be
+// cut short.
 bool writeFully(int fd, std::string_view data);
 
 // As writeFully, but gives up (returning true) as soon as *generation no
@@ -52,12 +56,17 @@ bool rawModeOn();
 // than too little.
 void noteAlternateScreen(bool on);
 void notePictureShown(bool on);
+// One line (without line end) written after the terminal is given back, to
+// standard error, where the user sees it once the program has ended: the
+// text screen and the picture would have covered it. Copied; cut to fit.
+void setClosingMessage(std::string_view text);
+
 // The bytes that take the picture away (copied; a removal longer than the
 // prepared room is left out and only the alternate screen is left).
 void setPictureRemoval(std::string_view bytes);
 
 // Gives the terminal back: picture removed, attributes reset, normal screen,
-// cursor shown, start modes restored. Does nothing when raw mode is off, so
+// cursor shown, start modes restored, the closing message written. Does nothing when raw mode is off, so
 // every end may call it. Blocks the program's signals while it runs.
 void restoreTerminal();
 

@@ -80,10 +80,30 @@ bool pictureShowing(PtySession& session, int firstColumn = 1) {
     });
 }
 
+// The modes, the cursor, the normal screen, and the colours: what the shell
+// writes next comes in the terminal's own colours.
 void expectTerminalGivenBack(PtySession& session) {
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()));
     EXPECT_TRUE(session.screen().cursorVisible());
     EXPECT_FALSE(session.screen().alternateScreen());
+    VirtualTerminal& screen = session.screen();
+    const int row = screen.cursorRow(), column = screen.cursorColumn();
+    screen.feed("$");
+    EXPECT_EQ(screen.colours(row, column).foreground, -1) << "the shell's text in the default colours";
+    EXPECT_EQ(screen.colours(row, column).background, -1);
+    screen.feed("\b \b");
+}
+
+// After the program's last byte that shows something, nothing a terminal
+// could draw: no control byte outside an escape sequence (a lone CAN shows as
+// a block in some terminals), no stray character.
+// `allowed`: the row break that leaves the shell a fresh row.
+void expectNothingDrawnAfter(PtySession& session, std::string_view lastShown, std::string_view allowed = "") {
+    const std::string& output = session.output();
+    const std::size_t at = output.rfind(lastShown);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(textOutsideSequences(std::string_view(output).substr(at + lastShown.size())), allowed);
+    EXPECT_EQ(output.find('\x18'), std::string::npos);
 }
 
 // Draws over the emulator's screen, as another program would while this
@@ -117,10 +137,11 @@ TEST(Dialogue, AThreeLevelRunShowsItsLinesThenThePictureThenEndsBlank) {
 
     session.type("x");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
-    expectTerminalGivenBack(session);
+    expectNothingDrawnAfter(session, "\x1b[2J");
     for (const std::string& row : session.screen().allRows()) EXPECT_EQ(row, "");
     EXPECT_EQ(session.screen().cursorRow(), 1);
     EXPECT_EQ(session.screen().cursorColumn(), 1);
+    expectTerminalGivenBack(session);
 }
 
 TEST(Dialogue, BackspaceLeftArrowAndEscapeEditTheLine) {
@@ -155,10 +176,12 @@ TEST(Ends, CtrlCAtTheSeedPromptKeepsTheScreen) {
     ASSERT_TRUE(session.waitForRow(11, seedPrompt + " 4"));
     session.type("\x03");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
-    expectTerminalGivenBack(session);
+    expectNothingDrawnAfter(session, "4", "\r\n");
     expectTitleRows(session.screen().allRows());
     EXPECT_EQ(session.screen().rowText(11), seedPrompt + " 4");
     EXPECT_EQ(session.screen().cursorRow(), 12);
+    EXPECT_EQ(session.screen().cursorColumn(), 1);
+    expectTerminalGivenBack(session);
 }
 
 TEST(Ends, CtrlCOnThePictureEndsLikeAnyKey) {
@@ -175,6 +198,7 @@ TEST(Ends, LevelCountEightStopsWithError9AndTheLineStays) {
     ASSERT_TRUE(atSeedPrompt(session));
     session.type("1\r8\r");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectNothingDrawnAfter(session, "pgm-ctr: 0 ", "\r\n");
     expectTerminalGivenBack(session);
     EXPECT_EQ(session.screen().rowText(12), levelPrompt + " 8");
     EXPECT_EQ(session.screen().rowText(13), "WORKING ON LEVEL 1");
@@ -191,6 +215,81 @@ TEST(Dialogue, KeysTypedBeforeTheStartAnswerThePrompts) {
     EXPECT_EQ(dialogue[11], "NUMBER OF LEVELS? 3");
     EXPECT_EQ(dialogue[14], "WORKING ON LEVEL 3");
     session.type(" ");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+TEST(Dialogue, AnEscapeTypedAheadErasesTheLineAndTheKeysAfterItCount) {
+    for (const auto& [typed, seedLine] : std::vector<std::pair<std::string, std::string>>{
+             {"12\x1b" "7\r2\r", " 7"}, {"4\x1b]5\r2\r", " ]5"}, {"4\x1bP6\r2\r", " P6"}, {"4\x1b_8\r2\r", " _8"}}) {
+        PtySession session(typedAhead(typed));
+        ASSERT_TRUE(pictureShowing(session)) << testing::PrintToString(typed);
+        EXPECT_EQ(session.screenBeforeAlternate()[10], seedPrompt + seedLine);
+        EXPECT_EQ(session.screenBeforeAlternate()[11], levelPrompt + " 2");
+        session.type("x");
+        EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    }
+}
+
+TEST(Dialogue, AKeyTypedAheadOfThePictureEndsItOnlyOnceItWasShown) {
+    PtySession session(typedAhead("1\r2\rx\r"));  // the line ends for the line discipline
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    const std::string& output = session.output();
+    const std::size_t entered = output.find("\x1b[?1049h"), left = output.find("\x1b[?1049l");
+    ASSERT_NE(entered, std::string::npos);
+    ASSERT_NE(left, std::string::npos);
+    const std::string picture = output.substr(entered, left - entered);
+    EXPECT_NE(picture.find("\xe2\xa0"), std::string::npos) << "braille characters of the picture";
+    expectTerminalGivenBack(session);
+}
+
+TEST(Dialogue, TheWarningAboutAnUnknownMethodIsShownOnceTheTerminalIsGivenBack) {
+    PtySession session(withEnvironment({"TERM=xterm-256color", "LANDSCAPE_GRAPHICS=pixels"}));
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("1\r1\r");
+    ASSERT_TRUE(pictureShowing(session));
+    session.type("x");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    EXPECT_EQ(session.screen().text(),
+              "landscape: unknown LANDSCAPE_GRAPHICS value 'pixels' (use kitty, sixel or unicod"
+              "e); choosing automatically");
+    expectTerminalGivenBack(session);
+}
+
+TEST(Dialogue, TheLinuxConsoleGetsHalfBlocks) {
+    PtySession session(withEnvironment({"TERM=linux"}));
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("1\r3\r");
+    ASSERT_TRUE(pictureShowing(session));
+    const std::string& output = session.output();
+    EXPECT_EQ(output.find("\xe2\xa0"), std::string::npos) << "no braille";
+    EXPECT_EQ(output.find("\xe2\xa1"), std::string::npos) << "no braille";
+    EXPECT_NE(output.find("\xe2\x96\x80"), std::string::npos) << "upper half blocks";
+    EXPECT_EQ(output.find("\x1b[>c"), std::string::npos) << "the console is not asked";
+    session.type("x");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+TEST(Dialogue, A24BitTerminalShowsTheDisplaysOwnColours) {
+    PtySession session(withEnvironment({"TERM=xterm-256color", "COLORTERM=truecolor", "LANDSCAPE_GRAPHICS=unicode"}));
+    ASSERT_TRUE(atSeedPrompt(session));
+    EXPECT_EQ(session.screen().exactColours(4, 30).foreground, 0xAAAAAA);
+    EXPECT_EQ(session.screen().exactColours(4, 30).background, 0x000000);
+    EXPECT_EQ(session.screen().exactColours(20, 70).background, 0x000000);
+    session.type("1\r3\r");
+    ASSERT_TRUE(pictureShowing(session));
+    int land = 0, sea = 0;
+    for (int row = 1; row <= 24; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const auto colours = session.screen().exactColours(row, column);
+            land += colours.foreground == 0xAAAAAA;
+            sea += colours.foreground == 0x00AAAA;
+        }
+    }
+    EXPECT_GT(land, 20);
+    EXPECT_GT(sea, 20);
+    session.type("x");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
     expectTerminalGivenBack(session);
 }
@@ -226,6 +325,21 @@ TEST(Dialogue, TheSixelPictureKeepsToTheLargestImageTheTerminalTakes) {
     expectTerminalGivenBack(session);
 }
 
+TEST(Dialogue, RepliesThreeHundredMillisecondsLateStillGiveTheSixelPicture) {
+    LaunchOptions options = withEnvironment({"TERM=xterm-256color"});
+    options.extraAnswers = {{"\x1b[c", "\x1b[?62;4;22c"}};
+    options.answerDelayMilliseconds = 300;
+    PtySession session(options);
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("1\r2\r");
+    const std::string& output = session.output();
+    ASSERT_TRUE(session.waitUntil([&] { return output.find("\x1b\\", output.find("\x1bP")) != std::string::npos; }))
+        << "a whole sixel image";
+    session.type("q");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
 struct SignalCase {
     const char* name;
     int signal;
@@ -254,6 +368,27 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"Segv", SIGSEGV, false}, SignalCase{"AbortOnPicture", SIGABRT, true},
                       SignalCase{"Bus", SIGBUS, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {
+    // A large window: the character picture is far more than the
+    // pseudo-terminal holds, so once the picture has begun and nothing reads
+    // the program waits to write, and the signal cuts its output anywhere,
+    // inside a character or a sequence.
+    LaunchOptions options = withSize(400, 120);
+    options.typedBeforeStart = "1\r7\r";
+    PtySession session(options);
+    ASSERT_TRUE(session.waitUntil([&] { return session.output().find("\x1b[?1049h") != std::string::npos; }));
+    session.sendSignal(SIGTERM);
+    EXPECT_TRUE(endedBySignal(session.waitForExit(), SIGTERM));
+    const std::string& output = session.output();
+    const std::size_t left = output.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_EQ(output.substr(left - 2, 2), "\x1b\\") << "the cut sequence ended";
+    EXPECT_EQ(textOutsideSequences(std::string_view(output).substr(left)), "");
+    EXPECT_EQ(session.screen().rowText(11), seedPrompt + " 1");
+    EXPECT_EQ(session.screen().rowText(19), "WORKING ON LEVEL 7");
+    expectTerminalGivenBack(session);
+}
 
 TEST(Ends, SigintIsTheBreakKey) {
     PtySession session;

@@ -41,7 +41,8 @@ bool sameModes(const termios& a, const termios& b) {
 PtySession::PtySession(const LaunchOptions& options)
     : screen_(options.rows, options.columns),
       extraAnswers_(options.extraAnswers),
-      answeredUpTo_(options.extraAnswers.size(), 0) {
+      answeredUpTo_(options.extraAnswers.size(), 0),
+      answerDelayMilliseconds_(options.answerDelayMilliseconds) {
     start(options);
 }
 
@@ -160,16 +161,23 @@ bool PtySession::waitForStop() {
 
 void PtySession::pump(int timeoutMilliseconds) {
     pollfd entry{master_, POLLIN, 0};
+    if (!heldAnswers_.empty()) timeoutMilliseconds = std::min(timeoutMilliseconds, 10);
     if (poll(&entry, 1, timeoutMilliseconds) > 0 && (entry.revents & POLLIN)) {
         char chunk[8192];
         const ssize_t n = read(master_, chunk, sizeof chunk);
         if (n > 0) {
             output_.append(chunk, static_cast<std::size_t>(n));
-            answerQueries();
+            std::string answers = answerQueries();
             feedScreen(std::string(chunk, static_cast<std::size_t>(n)));
+            // A terminal answers what it read in one go.
+            answers += screen_.takeReplies();
+            if (!answers.empty()) {
+                heldAnswers_.emplace_back(Clock::now() + std::chrono::milliseconds(answerDelayMilliseconds_),
+                                          std::move(answers));
+            }
         }
     }
-    type(screen_.takeReplies());
+    sendDueAnswers();
     if (!status_) reapChild(WNOHANG | WUNTRACED | WCONTINUED);
     if (status_) {  // drain what is left
         while (poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN)) {
@@ -211,16 +219,47 @@ void PtySession::feedScreen(std::string bytes) {
 
 // A query may come cut in two by a read: the search goes on from where the
 // last one found nothing more.
-void PtySession::answerQueries() {
+std::string PtySession::answerQueries() {
+    std::string answers;
     for (std::size_t i = 0; i < extraAnswers_.size(); ++i) {
         const auto& [query, answer] = extraAnswers_[i];
         std::size_t& from = answeredUpTo_[i];
         for (std::size_t at; (at = output_.find(query, from)) != std::string::npos;) {
-            type(answer);
+            answers += answer;
             from = at + query.size();
         }
         if (output_.size() >= query.size()) from = std::max(from, output_.size() - query.size() + 1);
     }
+    return answers;
+}
+
+void PtySession::sendDueAnswers() {
+    std::string due;
+    while (!heldAnswers_.empty() && heldAnswers_.front().first <= Clock::now()) {
+        due += heldAnswers_.front().second;
+        heldAnswers_.erase(heldAnswers_.begin());
+    }
+    type(due);
+}
+
+std::string textOutsideSequences(std::string_view output) {
+    std::string text;
+    for (std::size_t i = 0; i < output.size();) {
+        if (output[i] != '\x1b' || i + 1 >= output.size()) {
+            text += output[i++];
+            continue;
+        }
+        const char kind = output[i + 1];
+        i += 2;
+        if (kind == '[') {
+            while (i < output.size() && !(output[i] >= 0x40 && output[i] <= 0x7e)) ++i;
+            ++i;
+        } else if (kind == 'P' || kind == '_' || kind == ']') {
+            const std::size_t end = output.find("\x1b\\", i);
+            i = end == std::string_view::npos ? output.size() : end + 2;
+        }
+    }
+    return text;
 }
 
 bool PtySession::reapChild(int options) {

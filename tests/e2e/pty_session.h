@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct LaunchOptions {
     // time the program writes the first string, the second is sent back,
     // ahead of the emulator's own replies to the same output.
     std::vector<std::pair<std::string, std::string>> extraAnswers;
+    // Every answer to the program's queries reaches it this much later, as
+    // over a slow link.
+    int answerDelayMilliseconds = 0;
 };
 
 class PtySession {
@@ -69,7 +73,8 @@ private:
     void launchChild(const LaunchOptions& options, int goPipe);
     void pump(int timeoutMilliseconds);
     void feedScreen(std::string bytes);
-    void answerQueries();
+    std::string answerQueries();
+    void sendDueAnswers();
     bool reapChild(int options);
 
     VirtualTerminal screen_;
@@ -84,7 +89,14 @@ private:
     std::string output_;
     std::vector<std::pair<std::string, std::string>> extraAnswers_;
     std::vector<std::size_t> answeredUpTo_;  // for each extra answer, where its search goes on
+    int answerDelayMilliseconds_ = 0;
+    // Answers held back until their time, oldest first.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> heldAnswers_;
 };
+
+// Bytes of `output` that are not part of an escape sequence (CSI, a
+// two-byte ESC sequence or a control string), control bytes included.
+std::string textOutsideSequences(std::string_view output);
 
 // The same modes: input, output, control and local flags and the control characters.
 bool sameModes(const termios& a, const termios& b);

@@ -29,6 +29,11 @@ int paletteIndex(const VTermColor& colour, bool foreground) {
     return -2;  // a direct colour; the program never sends one
 }
 
+int exactColour(const VTermColor& colour) {
+    if (!VTERM_COLOR_IS_RGB(&colour) || VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    return colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
+}
+
 }  // namespace
 
 VirtualTerminal::VirtualTerminal(int rows, int columns)
@@ -142,6 +147,16 @@ VirtualTerminal::Colours VirtualTerminal::colours(int row, int column) const {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
     return {paletteIndex(cell.fg, true), paletteIndex(cell.bg, false)};
+}
+
+}  // namespace landscape::e2e
+
+namespace landscape::e2e {
+
+VirtualTerminal::Colours VirtualTerminal::exactColours(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return {exactColour(cell.fg), exactColour(cell.bg)};
 }
 
 }  // namespace landscape::e2e

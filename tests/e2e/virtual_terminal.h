@@ -42,6 +42,8 @@ public:
     // The palette indexes of a cell's colours; -1 for the terminal's default.
     struct Colours { int foreground; int background; };
     Colours colours(int row, int column) const;
+    // The colours as 0xRRGGBB where a cell has 24-bit colours; -1 otherwise.
+    Colours exactColours(int row, int column) const;
 
 private:
     std::uint32_t character(int row, int column) const;  // 0 for the right half of a wide one

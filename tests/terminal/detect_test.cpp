@@ -32,7 +32,6 @@ TEST(PlanDetection, ChoosesFromTheEnvironment) {
         {"forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}}, PictureMethod::Sixel, true},
         {"forced sixel, macOS Terminal", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM_PROGRAM", "Apple_Terminal"}}, PictureMethod::Sixel},
         {"forced unicode", {{"LANDSCAPE_GRAPHICS", "unicode"}}, PictureMethod::Unicode},
-        {"forcing beats tmux", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, PictureMethod::Kitty, true},
         {"forcing ignores case", {{"LANDSCAPE_GRAPHICS", "Sixel"}}, PictureMethod::Sixel, true},
         {"empty value is unset", {{"LANDSCAPE_GRAPHICS", ""}, {"TERM", "xterm-kitty"}}, PictureMethod::Kitty},
         {"tmux", {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"TERM", "xterm-256color"}}, PictureMethod::Unicode},
@@ -75,15 +74,30 @@ TEST(PlanDetection, WarningKeepsTheBadValuePrintableAndShort) {
     EXPECT_NE(warning.find("'?]0;pwned?????x"), std::string::npos) << warning;
 }
 
-TEST(DetectionQueries, PrimaryAttributesComeLast) {
-    const std::string queries = detectionQueries();
-    EXPECT_TRUE(queries.starts_with("\x1b_G")) << "kitty graphics query first";
-    EXPECT_NE(queries.find("a=q"), std::string::npos);
-    EXPECT_NE(queries.find("\x1b[14t"), std::string::npos);
-    EXPECT_NE(queries.find("\x1b[16t"), std::string::npos);
-    EXPECT_NE(queries.find("\x1b[?2;4;0S"), std::string::npos) << "the largest sixel image";
-    EXPECT_TRUE(queries.ends_with("\x1b[c"));
-    EXPECT_EQ(queries.find("\x1b[c"), queries.size() - 3) << "only one primary-attributes query";
+TEST(PlanDetection, AForcedPixelMethodInsideAMultiplexerDrawsCharactersAndSaysWhy) {
+    for (const char* forced : {"kitty", "sixel"}) {
+        const DetectionPlan plan = planFor({{"LANDSCAPE_GRAPHICS", forced}, {"TMUX", "/tmp/tmux-0/default,1,0"}});
+        EXPECT_EQ(plan.decided, PictureMethod::Unicode) << forced;
+        EXPECT_FALSE(plan.sendQueries) << forced;
+        EXPECT_EQ(plan.warning, std::string("landscape: LANDSCAPE_GRAPHICS=") + forced +
+                                    " does not pass through tmux or screen; the picture was drawn with characters");
+    }
+}
+
+TEST(PlanDetection, TheCharacterPictureSuitsTheTerminal) {
+    struct Case { const char* name; Environment environment; CharacterSet characters; ColourDepth colours; };
+    const std::vector<Case> cases = {
+        {"xterm", {{"TERM", "xterm-256color"}}, CharacterSet::Braille, ColourDepth::Palette},
+        {"Linux console: no braille in its fonts", {{"TERM", "linux"}}, CharacterSet::HalfBlocks, ColourDepth::Palette},
+        {"truecolor", {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}, CharacterSet::Braille, ColourDepth::Exact},
+        {"24bit", {{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}}, CharacterSet::Braille, ColourDepth::Exact},
+        {"other COLORTERM", {{"TERM", "xterm-256color"}, {"COLORTERM", "yes"}}, CharacterSet::Braille, ColourDepth::Palette},
+    };
+    for (const Case& c : cases) {
+        const DetectionPlan plan = planFor(c.environment);
+        EXPECT_EQ(plan.style.characters, c.characters) << c.name;
+        EXPECT_EQ(plan.style.colours, c.colours) << c.name;
+    }
 }
 
 TerminalReply kittyReply(std::string text) { return {Kind::KittyGraphics, {}, std::move(text)}; }
@@ -108,6 +122,10 @@ TEST(DetectionReplies, ChoosesTheBestMethodThatReplied) {
         {"class 4 is not sixel", {attributes({4, 6})}, PictureMethod::Unicode, true},
         {"empty attributes", {attributes({})}, PictureMethod::Unicode, true},
         {"nothing replied", {}, PictureMethod::Unicode, false},
+        {"tmux", {{Kind::SecondaryAttributes, {84, 0, 0}, {}}, attributes({1, 2})}, PictureMethod::Unicode, true},
+        {"screen", {{Kind::SecondaryAttributes, {83, 40900, 0}, {}}, attributes({1, 2})}, PictureMethod::Unicode, true},
+        {"screen over a sixel terminal", {{Kind::SecondaryAttributes, {83, 40900, 0}, {}}, attributes({62, 4})}, PictureMethod::Unicode, true},
+        {"xterm", {{Kind::SecondaryAttributes, {41, 379, 0}, {}}, attributes({62, 4})}, PictureMethod::Sixel, true},
         {"kitty but no attributes yet", {kittyReply("i=31;OK")}, PictureMethod::Kitty, false},
     };
     for (const ChoiceCase& c : cases) {
@@ -115,7 +133,24 @@ TEST(DetectionReplies, ChoosesTheBestMethodThatReplied) {
         for (const TerminalReply& reply : c.replies) replies.add(reply);
         EXPECT_EQ(replies.choose(), c.chosen) << c.name;
         EXPECT_EQ(replies.complete(), c.complete) << c.name;
+        EXPECT_EQ(replies.answered(), !c.replies.empty()) << c.name;
     }
+}
+
+TEST(DecideMethod, AMultiplexerThatAnsweredGetsCharactersEvenWhenAMethodWasForced) {
+    DetectionReplies tmux;
+    tmux.add({Kind::SecondaryAttributes, {84, 0, 0}, {}});
+    DetectionPlan forced = planFor({{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-256color"}});
+    std::string warning = "earlier";
+    EXPECT_EQ(decideMethod(forced, tmux, warning), PictureMethod::Unicode);
+    EXPECT_EQ(warning, "earlier\nlandscape: LANDSCAPE_GRAPHICS=sixel does not pass through tmux or screen; "
+                       "the picture was drawn with characters");
+    DetectionReplies xterm;
+    xterm.add({Kind::PrimaryAttributes, {62, 4}, {}});
+    warning.clear();
+    EXPECT_EQ(decideMethod(forced, xterm, warning), PictureMethod::Sixel);
+    EXPECT_EQ(decideMethod(planFor({{"TERM", "xterm-256color"}}), xterm, warning), PictureMethod::Sixel);
+    EXPECT_EQ(warning, "");
 }
 
 struct PixelCase {

@@ -52,7 +52,7 @@ TEST_F(ViewFixture, LeavingRemovesThePictureAndTheAlternateScreen) {
     paint();
     std::string out;
     view.leave(out);
-    EXPECT_EQ(out, "<remove>\x1b[0m\x1b[?1049l");
+    EXPECT_EQ(out, "<remove>\x1b[?1049l\x1b[0m");
     EXPECT_FALSE(view.onAlternateScreen());
 }
 

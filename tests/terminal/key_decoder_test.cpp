@@ -105,19 +105,10 @@ TEST(KeyDecoder, OtherSequencesAreSwallowedWhole) {
     expectCases({
         {"unknown CSI final", "\x1b[5Za", {key('a')}},
         {"unused tilde number", "\x1b[16~\x1b[99~a", {key('a')}},
-        {"DA2 reply is no key", "\x1b[>1;4000;0ca", {key('a')}},
         {"CSI with intermediate", "\x1b[1 qa", {key('a')}},
         {"focus events", "\x1b[I\x1b[Oa", {key('a')}},
         {"SGR mouse", "\x1b[<0;12;7Ma", {key('a')}},
         {"X10 mouse with raw bytes", "\x1b[M !!a", {key('a')}},
-        {"OSC ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07z", {key('z')}},
-        {"OSC ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\z", {key('z')}},
-        {"DCS", "\x1bP1$r0m\x1b\\z", {key('z')}},
-        {"APC other than kitty", "\x1b_Xyz\x1b\\z", {key('z')}},
-        {"PM and SOS", "\x1b^pm\x1b\\\x1bXsos\x1b\\z", {key('z')}},
-        {"ESC inside a string is not its end", "\x1b]0;a\x1b" "b\x1b\x1b\\z", {key('z')}},
-        {"Alt+letter", "\x1bxz", {key('z')}},
-        {"Alt+backspace", "\x1b\x7fz", {key('z')}},
         {"unknown SS3", "\x1bOMz", {key('z')}},
         {"linux console unknown", "\x1b[[Zz", {key('z')}},
         {"bracketed paste", "\x1b[200~hi\r\n\x1b[201~", {key('h'), key('i'), enter}},
@@ -138,12 +129,32 @@ TEST(KeyDecoder, BrokenSequencesDropWhatCameSoFarAndKeepTheByteThatBrokeThem) {
     });
 }
 
+TEST(KeyDecoder, AnEscapeTypedAheadIsTheEscapeKeyThenTheKeysAfterIt) {
+    const InputEvent escape = key(27);
+    expectCases({
+        {"seed typed over", "12\x1b" "7\r", {key('1'), key('2'), escape, key('7'), enter}},
+        {"before a letter", "\x1bxz", {escape, key('x'), key('z')}},
+        {"before backspace", "\x1b\x7fz", {escape, key(8), key('z')}},
+        {"before P", "\x1bP7\r", {escape, key('P'), key('7'), enter}},
+        {"before ]", "\x1b]7\r", {escape, key(']'), key('7'), enter}},
+        {"before X", "\x1bX7\r", {escape, key('X'), key('7'), enter}},
+        {"before ^", "\x1b^7\r", {escape, key('^'), key('7'), enter}},
+        {"before _", "\x1b_7\r", {escape, key('_'), key('7'), enter}},
+        {"before _ and an escape", "\x1b_\x1b[A", {escape, key('_'), extended(key_code::up)}},
+        {"twice", "\x1b\x1b" "5", {escape, escape, key('5')}},
+    });
+}
+
 TEST(KeyDecoder, RepliesAreNeverKeysAndKeysKeepTheirOrder) {
     using Kind = TerminalReply::Kind;
     expectCases({
         {"kitty OK", "\x1b_Gi=31;OK\x1b\\", {reply(Kind::KittyGraphics, {}, "i=31;OK")}},
         {"kitty error", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", {reply(Kind::KittyGraphics, {}, "i=31;ENOTSUPPORTED:no")}},
         {"primary attributes", "\x1b[?62;4;22c", {reply(Kind::PrimaryAttributes, {62, 4, 22})}},
+        {"secondary attributes", "\x1b[>84;0;0ca", {reply(Kind::SecondaryAttributes, {84, 0, 0}), key('a')}},
+        {"kitty reply ended by BEL", "\x1b_Gi=31;OK\x07", {reply(Kind::KittyGraphics, {}, "i=31;OK")}},
+        {"ESC inside a kitty reply is not its end", "\x1b_Ga\x1b" "b\x1b\x1b\\z",
+         {reply(Kind::KittyGraphics, {}, "a\x1b" "b"), key('z')}},
         {"window pixels", "\x1b[4;600;800t", {reply(Kind::WindowPixels, {600, 800})}},
         {"cell pixels", "\x1b[6;16;8t", {reply(Kind::CellPixels, {16, 8})}},
         {"other window report", "\x1b[8;24;80ta", {key('a')}},
@@ -182,7 +193,7 @@ TEST(KeyDecoder, Utf8CharacterIsOneKeystrokeOfItsFirstByte) {
 TEST(KeyDecoder, AnySplitGivesTheSameEventsAsUnsplit) {
     const std::string stream =
         "a\r\n\x1b[1;5A\x1bOP\x1b[[B\x1b[3;2~\xe2\x82\xac\xf0\x9f\x98\x80"
-        "\x1b_Gi=31;OK\x1b\\\x1b]11;rgb:0/0/0\x07\x1b[?2;0;1000;1000S\x1b[?62;4;22c\x1b[4;600;800t\x1b[M !!"
+        "\x1b_Gi=31;OK\x1b\\\x1b[?2;0;1000;1000S\x1b[?62;4;22c\x1b[4;600;800t\x1b[M !!"
         "\x1b[200~x\x1b[201~\x03\x1bxz";
     using namespace key_code;
     using Kind = TerminalReply::Kind;
@@ -190,7 +201,7 @@ TEST(KeyDecoder, AnySplitGivesTheSameEventsAsUnsplit) {
         key('a'), enter, extended(up), extended(f1), extended(f1 + 1), extended(del), key(0xe2), key(0xf0),
         reply(Kind::KittyGraphics, {}, "i=31;OK"), reply(Kind::SixelGeometry, {0, 1000, 1000}),
         reply(Kind::PrimaryAttributes, {62, 4, 22}),
-        reply(Kind::WindowPixels, {600, 800}), key('x'), breakRequest(), key('z'),
+        reply(Kind::WindowPixels, {600, 800}), key('x'), breakRequest(), key(27), key('x'), key('z'),
     };
     ASSERT_EQ(decode(stream), whole);
     for (std::size_t cut = 1; cut < stream.size(); ++cut) {
@@ -206,7 +217,7 @@ TEST(KeyDecoder, AwaitsMoreBytesOnlyInsideASequence) {
         {"", false},       {"a", false},         {"\r", false},        {"\x1b", true},
         {"\x1b[", true},   {"\x1b[1;5", true},   {"\x1b[A", false},    {"\x1bO", true},
         {"\x1b_Gi=31", true}, {"\x1b_G;OK\x1b", true}, {"\x1b]0;t\x07", false}, {"\xe2\x82", true},
-        {"\xe2\x82\xac", false}, {"\x1bx", false}, {"\x1b[M !", true},
+        {"\xe2\x82\xac", false}, {"\x1bx", false}, {"\x1b[M !", true}, {"\x1b_", true},
     };
     for (const auto& [bytes, awaiting] : cases) {
         KeyDecoder decoder;
@@ -226,6 +237,15 @@ TEST(KeyDecoder, TimeoutTurnsALoneEscIntoTheEscapeKey) {
     EXPECT_FALSE(decoder.awaitingMoreBytes());
 }
 
+TEST(KeyDecoder, TimeoutAfterEscUnderscoreGivesBothKeys) {
+    KeyDecoder decoder;
+    Events events;
+    decoder.feed("\x1b_", events);
+    EXPECT_TRUE(events.empty());
+    decoder.timeout(events);
+    EXPECT_EQ(events, (Events{key(27), key('_')}));
+}
+
 TEST(KeyDecoder, EscEscIsOneEscapeKeyThenAPendingEsc) {
     KeyDecoder decoder;
     Events events;
@@ -237,7 +257,7 @@ TEST(KeyDecoder, EscEscIsOneEscapeKeyThenAPendingEsc) {
 }
 
 TEST(KeyDecoder, TimeoutDropsAnUnfinishedSequenceAndDecodingGoesOn) {
-    for (const std::string unfinished : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b_Gi=31;OK", "\x1b]0;title\x1b", "\x1b[M!"}) {
+    for (const std::string unfinished : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b_Gi=31;OK", "\x1b_G;OK\x1b", "\x1b[M!"}) {
         KeyDecoder decoder;
         Events events;
         decoder.feed(unfinished, events);
@@ -266,7 +286,6 @@ TEST(KeyDecoder, OverlongSequencesAreDroppedWholeAndWhatFollowsIsDecoded) {
         {"endless parameters", "\x1b[" + manyDigits + "Az", {key('z')}},
         {"huge number", "\x1b[" + std::string(40, '9') + "~\x1b[99999999999;5Az", {extended(key_code::up), key('z')}},
         {"huge kitty reply", "\x1b_G" + manyLetters + "\x1b\\z", {key('z')}},
-        {"huge OSC", "\x1b]" + manyLetters + "\x07z", {key('z')}},
         {"kitty reply just under the cap", "\x1b_G" + std::string(4096, 'k') + "\x1b\\",
          {reply(TerminalReply::Kind::KittyGraphics, {}, std::string(4096, 'k'))}},
     });

@@ -11,6 +11,9 @@
 
 namespace landscape::testing {
 
+// A 24-bit colour r, g, b is played as exactColour | r << 16 | g << 8 | b.
+inline constexpr int exactColour = 1 << 24;
+
 struct PlayedCell {
     char32_t character = 0;  // 0: never written
     int foreground = 39;     // SGR numbers; 39 / 49 the defaults
@@ -78,11 +81,18 @@ inline std::optional<PlayedScreen> playCharacters(std::string_view bytes, int co
             column += numbers[0];
         } else if (final == 'm') {
             const int before[2] = {foreground, background};
-            for (int n : numbers) {
+            for (std::size_t k = 0; k < numbers.size(); ++k) {
+                const int n = numbers[k];
                 if (n == 0) foreground = 39, background = 49;
                 else if (n >= 30 && n <= 37) foreground = n;
                 else if (n >= 40 && n <= 47) background = n;
-                else return std::nullopt;
+                else if ((n == 38 || n == 48) && k + 4 < numbers.size() && numbers[k + 1] == 2) {
+                    (n == 38 ? foreground : background) =
+                        exactColour | numbers[k + 2] << 16 | numbers[k + 3] << 8 | numbers[k + 4];
+                    k += 4;
+                } else {
+                    return std::nullopt;
+                }
             }
             ++screen.sgrCount;
             screen.sgrWithoutChange += before[0] == foreground && before[1] == background;

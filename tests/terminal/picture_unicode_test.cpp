@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <queue>
 
 #include "terminal/picture_layout.h"
+#include "terminal/tuning.h"
 #include "tests/terminal/picture_test_screens.h"
 #include "tests/terminal/picture_unicode_decoder.h"
 
@@ -19,33 +21,36 @@ std::string describe(const TerminalSize& size) {
            std::to_string(size.pixelWidth) + "x" + std::to_string(size.pixelHeight) + " pixels";
 }
 
-// Which dots a character shows, as (x, y) within the cell; nullopt for a
-// character that is not of the set.
-std::optional<std::vector<std::pair<int, int>>> dotsOf(CharacterSet set, char32_t c) {
-    std::vector<std::pair<int, int>> dots;
+// Which dots a character shows, as (x, y) within the cell, with the colour
+// each shows; nullopt for a character that is not of the set.
+struct ShownDot { int x, y, colour; };
+std::optional<std::vector<ShownDot>> dotsOf(CharacterSet set, const testing::PlayedCell& cell) {
+    const char32_t c = cell.character;
+    std::vector<ShownDot> dots;
     if (set == CharacterSet::Braille) {
         if (c < 0x2801 || c > 0x28FF) return std::nullopt;
+        EXPECT_EQ(cell.background, 40);
         // Dots 1-2-3 down the left, 4-5-6 down the right, then 7 and 8 below.
         static constexpr std::pair<int, int> braille[8] = {{0, 0}, {0, 1}, {0, 2}, {1, 0},
                                                            {1, 1}, {1, 2}, {0, 3}, {1, 3}};
         for (int bit = 0; bit < 8; ++bit)
-            if ((c - 0x2800) & (1u << bit)) dots.push_back(braille[bit]);
+            if ((c - 0x2800) & (1u << bit)) dots.push_back({braille[bit].first, braille[bit].second, cell.foreground});
         return dots;
     }
-    const std::u32string blocks = set == CharacterSet::Quadrants
-        ? U" \u2598\u259D\u2580\u2596\u258C\u259E\u259B\u2597\u259A\u2590\u259C\u2584\u2599\u259F\u2588"
-        : U" \u2580\u2584\u2588";
-    const std::size_t bits = blocks.find(c);
-    if (bits == std::u32string::npos || bits == 0) return std::nullopt;
-    const int wide = set == CharacterSet::Quadrants ? 2 : 1;
-    for (int bit = 0; bit < 4; ++bit)
-        if (bits & (1u << bit)) dots.push_back({bit % wide, bit / wide});
+    // Half blocks: the foreground draws the block, a background other than
+    // black the other half.
+    const bool paper = cell.background != 40;
+    if (c == U'\u2588') return std::vector<ShownDot>{{0, 0, cell.foreground}, {0, 1, cell.foreground}};
+    if (c == U'\u2580') dots.push_back({0, 0, cell.foreground});
+    else if (c == U'\u2584') dots.push_back({0, 1, cell.foreground});
+    else return std::nullopt;
+    if (paper) dots.push_back({0, c == U'\u2580' ? 1 : 0, cell.background - 10});
     return dots;
 }
 
 struct DotGrid {
     int wide = 0, high = 0;
-    std::vector<int> foreground;  // SGR of the cell a set dot is in; 0 where unset
+    std::vector<int> foreground;  // SGR of a set dot's colour; 0 where unset
     int at(int x, int y) const { return foreground[static_cast<std::size_t>(y) * wide + x]; }
 };
 
@@ -59,12 +64,11 @@ DotGrid playedDots(const PlayedScreen& played, CellArea area, CharacterSet set) 
             const auto& cell = played.at(column, row);
             if (cell.character == 0 || cell.character == U' ') continue;
             EXPECT_TRUE(column < area.columns && row < area.rows) << "drawn outside the picture";
-            EXPECT_EQ(cell.background, 40);
-            const auto dots = dotsOf(set, cell.character);
+            const auto dots = dotsOf(set, cell);
             EXPECT_TRUE(dots.has_value()) << "not of the set: " << static_cast<unsigned>(cell.character);
             if (!dots || column >= area.columns || row >= area.rows) continue;
-            for (auto [x, y] : *dots)
-                grid.foreground[static_cast<std::size_t>(row * perCell.high + y) * grid.wide + column * perCell.wide + x] = cell.foreground;
+            for (const ShownDot& dot : *dots)
+                grid.foreground[static_cast<std::size_t>(row * perCell.high + dot.y) * grid.wide + column * perCell.wide + dot.x] = dot.colour;
         }
     }
     return grid;
@@ -76,19 +80,28 @@ std::pair<int, int> pixelsUnder(int dot, int dots, int pixels) {
     return {first, std::max(first + 1, ((dot + 1) * pixels + dots - 1) / dots)};
 }
 
-int strongestUnder(const GraphicsScreen& screen, std::pair<int, int> xs, std::pair<int, int> ys) {
-    int strongest = 0;
+// The pixels of each colour in a rectangle of the screen.
+std::array<int, 4> countsUnder(const GraphicsScreen& screen, std::pair<int, int> xs, std::pair<int, int> ys) {
+    std::array<int, 4> counts{};
     for (int y = ys.first; y < ys.second; ++y)
-        for (int x = xs.first; x < xs.second; ++x) strongest = std::max<int>(strongest, screen.at(x, y));
-    return strongest;
+        for (int x = xs.first; x < xs.second; ++x) ++counts[screen.at(x, y) & 3];
+    return counts;
 }
 
 constexpr int sgrOf[4] = {0, 36, 31, 37};
 
+// The colour of most coloured pixels, land on a tie.
+int majorityColour(const std::array<int, 4>& counts) {
+    const int coloured = counts[1] + counts[2] + counts[3];
+    if (coloured == 0) return 0;
+    if (2 * counts[3] >= coloured) return 3;
+    return counts[1] >= counts[2] ? 1 : 2;
+}
+
 class UnicodePictureTest : public ::testing::TestWithParam<CharacterSet> {
 protected:
     DotGrid play(const GraphicsScreen& screen, const TerminalSize& size) {
-        const std::string out = unicodeShowPicture(screen, size, GetParam());
+        const std::string out = unicodeShowPicture(screen, size, {GetParam(), ColourDepth::Palette});
         const std::optional<PlayedScreen> played = testing::playCharacters(out, size.columns, size.rows);
         EXPECT_TRUE(played.has_value());
         if (!played) return {};
@@ -103,6 +116,8 @@ protected:
 
 TEST_P(UnicodePictureTest, EverySetPixelShowsAndEveryDotHasAPixelUnderIt) {
     const CellDots perCell = cellDots(GetParam());
+    // Braille colours whole cells; half blocks each dot.
+    const CellDots coloured = GetParam() == CharacterSet::Braille ? perCell : CellDots{1, 1};
     for (const auto& [name, screen] : testing::testScreens()) {
         for (const TerminalSize& size : testing::testTerminalSizes()) {
             SCOPED_TRACE(name + " at " + describe(size));
@@ -114,19 +129,38 @@ TEST_P(UnicodePictureTest, EverySetPixelShowsAndEveryDotHasAPixelUnderIt) {
                     if (screen.at(x, y)) missing += dots.at(x * dots.wide / 320, y * dots.high / 200) == 0;
                 }
             }
-            for (int cellY = 0; cellY < dots.high; cellY += perCell.high) {
-                for (int cellX = 0; cellX < dots.wide; cellX += perCell.wide) {
-                    // One colour per cell: the strongest under the whole cell, land first.
-                    const int strongest = strongestUnder(screen,
-                        {pixelsUnder(cellX, dots.wide, 320).first, pixelsUnder(cellX + perCell.wide - 1, dots.wide, 320).second},
-                        {pixelsUnder(cellY, dots.high, 200).first, pixelsUnder(cellY + perCell.high - 1, dots.high, 200).second});
-                    for (int y = cellY; y < cellY + perCell.high; ++y) {
-                        for (int x = cellX; x < cellX + perCell.wide; ++x) {
-                            if (!dots.at(x, y)) continue;
-                            wrongColour += dots.at(x, y) != sgrOf[strongest];
-                            spurious += strongestUnder(screen, pixelsUnder(x, dots.wide, 320), pixelsUnder(y, dots.high, 200)) == 0;
+            // The majority colour of each area (a braille cell, a half
+            // block) and whether it has land, from the pixels under its dots.
+            const int areasWide = dots.wide / coloured.wide, areasHigh = dots.high / coloured.high;
+            std::vector<int> majority(static_cast<std::size_t>(areasWide) * areasHigh);
+            std::vector<bool> hasLand(majority.size());
+            for (int areaY = 0; areaY < areasHigh; ++areaY) {
+                for (int areaX = 0; areaX < areasWide; ++areaX) {
+                    std::array<int, 4> counts{};
+                    for (int y = areaY * coloured.high; y < (areaY + 1) * coloured.high; ++y)
+                        for (int x = areaX * coloured.wide; x < (areaX + 1) * coloured.wide; ++x) {
+                            const auto under = countsUnder(screen, pixelsUnder(x, dots.wide, 320), pixelsUnder(y, dots.high, 200));
+                            for (int c = 0; c < 4; ++c) counts[c] += under[c];
                         }
-                    }
+                    majority[static_cast<std::size_t>(areaY) * areasWide + areaX] = majorityColour(counts);
+                    hasLand[static_cast<std::size_t>(areaY) * areasWide + areaX] = counts[3] > 0;
+                }
+            }
+            const auto landAround = [&](int areaX, int areaY) {
+                for (int j = std::max(0, areaY - 1); j <= std::min(areasHigh - 1, areaY + 1); ++j)
+                    for (int i = std::max(0, areaX - 1); i <= std::min(areasWide - 1, areaX + 1); ++i)
+                        if (majority[static_cast<std::size_t>(j) * areasWide + i] == 3) return true;
+                return false;
+            };
+            for (int y = 0; y < dots.high; ++y) {
+                for (int x = 0; x < dots.wide; ++x) {
+                    if (!dots.at(x, y)) continue;
+                    const int areaX = x / coloured.wide, areaY = y / coloured.high;
+                    const std::size_t area = static_cast<std::size_t>(areaY) * areasWide + areaX;
+                    const int colour = hasLand[area] && !landAround(areaX, areaY) ? 3 : majority[area];
+                    wrongColour += dots.at(x, y) != sgrOf[colour];
+                    const auto under = countsUnder(screen, pixelsUnder(x, dots.wide, 320), pixelsUnder(y, dots.high, 200));
+                    spurious += under[1] + under[2] + under[3] == 0;
                 }
             }
             EXPECT_EQ(missing, 0);
@@ -134,6 +168,45 @@ TEST_P(UnicodePictureTest, EverySetPixelShowsAndEveryDotHasAPixelUnderIt) {
             EXPECT_EQ(spurious, 0);
         }
     }
+}
+
+TEST(BraillePicture, TheCoastSitsWhereThePictureHasItAndLoneLandStaysLand) {
+    // Cells of 4 x 5 pixels. Cells 0 and 1 of row 0 are all land; the cells
+    // beside them hold some land rows over sea. Far off, a cell with one
+    // land row in the sea, alone.
+    const TerminalSize size{81, 41, 1620, 1230};  // 80 x 40 cells for the picture
+    GraphicsScreen screen;
+    const auto fillCell = [&](int column, int row, int landRows) {
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 4; ++x) screen.at(4 * column + x, 5 * row + y) = y < landRows ? 3 : 1;
+    };
+    fillCell(0, 0, 5);
+    fillCell(1, 0, 5);
+    fillCell(2, 0, 2);   // two fifths land, next to land: sea
+    fillCell(2, 1, 3);   // three fifths: land
+    fillCell(0, 1, 1);   // one fifth, next to land: sea
+    fillCell(40, 20, 1); // one fifth, alone: land, or the land would vanish
+    const auto played = testing::playCharacters(
+        unicodeShowPicture(screen, size, {CharacterSet::Braille, ColourDepth::Palette}), size.columns, size.rows);
+    ASSERT_TRUE(played.has_value());
+    EXPECT_EQ(played->at(1, 0).foreground, 37);
+    EXPECT_EQ(played->at(2, 0).foreground, 36);
+    EXPECT_EQ(played->at(2, 1).foreground, 37);
+    EXPECT_EQ(played->at(0, 1).foreground, 36);
+    EXPECT_EQ(played->at(40, 20).foreground, 37);
+}
+
+TEST_P(UnicodePictureTest, ExactColoursAreThePicturesOwn) {
+    GraphicsScreen screen;
+    testing::drawTestLine(screen, 0, 0, 319, 0, 3);
+    testing::drawTestLine(screen, 0, 199, 319, 199, 1);
+    const std::string out = unicodeShowPicture(screen, {80, 24}, {GetParam(), ColourDepth::Exact});
+    const auto played = testing::playCharacters(out, 80, 24);
+    ASSERT_TRUE(played.has_value());
+    EXPECT_EQ(played->at(10, 0).foreground, testing::exactColour | 0xAAAAAA);
+    EXPECT_EQ(played->at(10, 0).background, testing::exactColour | 0x000000);
+    EXPECT_EQ(played->at(10, 22).foreground, testing::exactColour | 0x00AAAA);
+    EXPECT_EQ(out.find("\x1b[0;30"), std::string::npos) << "no palette colour";
 }
 
 // The number of 8-connected groups of set dots.
@@ -174,25 +247,20 @@ TEST_P(UnicodePictureTest, ThinLinesStayConnectedAtEverySize) {
 
 TEST_P(UnicodePictureTest, NothingIsWrittenWithoutRoom) {
     for (const TerminalSize& size : {TerminalSize{80, 1}, TerminalSize{0, 24}, TerminalSize{-5, -5}})
-        EXPECT_EQ(unicodeShowPicture(testing::wireframeScreen(), size, GetParam()), "") << describe(size);
+        EXPECT_EQ(unicodeShowPicture(testing::wireframeScreen(), size, {GetParam(), ColourDepth::Palette}), "") << describe(size);
 }
 
 TEST_P(UnicodePictureTest, HugeTerminalsAreBounded) {
-    const std::string out = unicodeShowPicture(testing::wireframeScreen(), {60000, 60000}, GetParam());
-    const auto played = testing::playCharacters(out, unicodeWidestColumns, unicodeTallestRows);
+    const std::string out = unicodeShowPicture(testing::wireframeScreen(), {60000, 60000}, {GetParam(), ColourDepth::Palette});
+    const auto played = testing::playCharacters(out, tuning::unicodeWidestColumns, tuning::unicodeTallestRows);
     ASSERT_TRUE(played.has_value());
     EXPECT_EQ(played->writtenOutside, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(CharacterSets, UnicodePictureTest,
-                         ::testing::Values(CharacterSet::Braille, CharacterSet::Quadrants, CharacterSet::HalfBlocks),
+                         ::testing::Values(CharacterSet::Braille, CharacterSet::HalfBlocks),
                          [](const auto& info) {
-                             switch (info.param) {
-                                 case CharacterSet::Braille: return std::string("Braille");
-                                 case CharacterSet::Quadrants: return std::string("Quadrants");
-                                 case CharacterSet::HalfBlocks: return std::string("HalfBlocks");
-                             }
-                             return std::string("Unknown");
+                             return std::string(info.param == CharacterSet::Braille ? "Braille" : "HalfBlocks");
                          });
 
 }  // namespace

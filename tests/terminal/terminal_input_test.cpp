@@ -1,5 +1,7 @@
 #include "terminal/terminal_input.h"
 
+#include "terminal/tuning.h"
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -46,7 +48,7 @@ TEST_F(PipeInput, ALoneEscapeWaitsForTheRestOfASequence) {
     EXPECT_TRUE(events.empty());
     const int left = input.escapeMillisecondsLeft();
     EXPECT_GE(left, 0);
-    EXPECT_LE(left, escapeTimeoutMilliseconds);
+    EXPECT_LE(left, tuning::escapeTimeoutMilliseconds);
     type("[A");  // the rest came in time: one key, not Escape
     input.readAvailable(events);
     EXPECT_EQ(events, (std::vector<InputEvent>{key(72, true)}));

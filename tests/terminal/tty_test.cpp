@@ -122,7 +122,10 @@ TEST(RawMode, SetsRawModesAndTheRestoreGivesEverythingBack) {
     restoreTerminal();
     EXPECT_FALSE(rawModeOn());
     EXPECT_TRUE(sameModes(pty.modes(), before));
-    EXPECT_EQ(readEverything(pty.master), "\x18<remove>\x1b[0m\x1b[?1049l\x1b[?25h");
+    // Nothing was being written: no string terminator, nothing a terminal
+    // could draw. The reset comes after leaving the alternate screen, which
+    // restores the attributes saved on entering it.
+    EXPECT_EQ(readEverything(pty.master), "<remove>\x1b[?1049l\x1b[0m\x1b[?25h");
 
     restoreTerminal();  // a second end changes nothing
     EXPECT_EQ(readEverything(pty.master), "");
@@ -135,7 +138,26 @@ TEST(RawMode, TheRestoreLeavesOutWhatWasNotSwitchedOn) {
     noteAlternateScreen(false);
     notePictureShown(false);
     restoreTerminal();
-    EXPECT_EQ(readEverything(pty.master), "\x18\x1b[0m\x1b[?25h");
+    EXPECT_EQ(readEverything(pty.master), "\x1b[0m\x1b[?25h");
+}
+
+TEST(RawMode, TheClosingMessageComesOnceAfterTheTerminalIsGivenBack) {
+    PseudoTerminal pty;
+    int errorPipe[2];
+    ASSERT_EQ(pipe(errorPipe), 0);
+    const int savedError = dup(STDERR_FILENO);
+    dup2(errorPipe[1], STDERR_FILENO);
+    ASSERT_TRUE(enterRawMode(pty.slave, pty.slave));
+    setClosingMessage("landscape: a warning");
+    restoreTerminal();
+    ASSERT_TRUE(enterRawMode(pty.slave, pty.slave));
+    restoreTerminal();
+    dup2(savedError, STDERR_FILENO);
+    close(savedError);
+    close(errorPipe[1]);
+    EXPECT_EQ(readEverything(errorPipe[0]), "landscape: a warning\n");
+    close(errorPipe[0]);
+    EXPECT_EQ(readEverything(pty.master), std::string("\x1b[0m\x1b[?25h") + "\x1b[0m\x1b[?25h");
 }
 
 TEST(RawMode, KeysTypedBeforeTheStartStayForTheFirstPrompt) {

@@ -1,0 +1,39 @@
+#pragma once
+// Colours as the terminal is told them: the 16 palette colours, which every
+// terminal has but each shows in its own shades, or, where the terminal takes
+// 24-bit colour, the exact shades of the display the program was made for.
+//
+// Sequences (inside CSI ... m):
+//   30-37, 90-97 / 40-47    palette foreground / background
+//   38;2;r;g;b / 48;2;r;g;b exact foreground / background
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace landscape::terminal {
+
+// Exact where the terminal says it takes 24-bit colour (COLORTERM).
+enum class ColourDepth { Palette, Exact };
+
+struct Colour {
+    int paletteSgr = 0;  // the foreground SGR number; + 10 for the background
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+
+// A text attribute's colour, 0..15 in the PC's order (blue first).
+Colour textColour(int index);
+
+// A graphics screen colour index, 0..3.
+Colour pictureColour(int index);
+
+// One SGR sequence: CSI [0;] [foreground] [; background] [;5] m.
+struct ColourChange {
+    bool reset = false;  // all other attributes off first
+    std::optional<Colour> foreground;
+    std::optional<Colour> background;
+    bool blink = false;
+};
+std::string colourSequence(ColourDepth depth, const ColourChange& change);
+
+}  // namespace landscape::terminal
