@@ -98,7 +98,7 @@ void BM_EnterToPicture(benchmark::State& state) {
         ScriptedPlatform platform({"1", "7"});
         RunState run(platform);
         runProgram(run);
-        GraphicsView view(makePictureRenderer(method));
+        GraphicsView view(makePictureRenderer(method, PictureLimits{}, CharacterStyle{}));
         out.clear();
         view.paint(run.graphics, largeWindow, out);
         benchmark::DoNotOptimize(out.data());
