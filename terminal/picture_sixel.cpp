@@ -26,7 +26,8 @@ constexpr std::string_view colourRegisters = "#0;2;0;0;0#1;2;0;67;67#2;2;67;0;0#
 class SixelOutput {
 public:
     explicit SixelOutput(std::size_t capacity)
-        : buffer_(std::make_unique_for_overwrite<char[]>(capacity)), end_(buffer_.get()) {}
+        // Left uninitialised, as make_unique_for_overwrite (not in LLVM's library 14) would.
+        : buffer_(new char[capacity]), end_(buffer_.get()) {}
 
     void put(char c) { *end_++ = c; }
     void put(std::string_view text) { end_ = std::copy(text.begin(), text.end(), end_); }
