@@ -7,7 +7,8 @@
 #   tools/compare_builds.sh [--runner 'qemu-aarch64 -L /usr/aarch64-linux-gnu'] [-j N] A B
 #
 # A and B are build folders (holding landscape-render or landscape-render.exe)
-# or the programs themselves. Exit status 0 when every case agrees.
+# or the programs themselves. Exit status 0 when every case agrees; KEEP=1
+# keeps the outputs (the folder is named at the end).
 set -uo pipefail
 
 usage() { echo "usage: $0 [--runner COMMAND] [-j N] BUILD_A BUILD_B" >&2; exit 2; }
@@ -34,6 +35,11 @@ program() {
   [ -f "$where" ] || { echo "$0: $where not found" >&2; exit 2; }
   echo "$(cd "$(dirname "$where")" && pwd)/$(basename "$where")"
 }
+# The runs start in folders of their own: a runner given by a relative path
+# is found from here.
+if [ "${#runner[@]}" -gt 0 ] && [[ ${runner[0]} == */* && ${runner[0]} != /* ]]; then
+  runner[0]=$PWD/${runner[0]}
+fi
 tool_a=$(program "$1") || exit 2
 tool_b=$(program "$2") || exit 2
 
@@ -67,7 +73,7 @@ for ((k = 0; ${#cases[@]} < count; ++k)); do
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
 # One case for one build: its outputs land in the folder it runs in.
 run_case() {
@@ -110,5 +116,5 @@ for i in "${!cases[@]}"; do
     echo "differs: case $i (${cases[i]//|/ }): ${what[*]}"
   fi
 done
-echo "compared ${#cases[@]} cases: $differences differ"
+echo "compared ${#cases[@]} cases: $differences differ${KEEP:+ (outputs in $work)}"
 [ "$differences" -eq 0 ]

@@ -38,7 +38,7 @@ bool writeHeights(const std::string& path, const HeightGrid& grid) {
         printHeights(grid, std::cout);
         return bool(std::cout.flush());
     }
-    std::ofstream file(path);
+    std::ofstream file(path, std::ios::binary);  // "\n" as itself on Windows too
     if (file) printHeights(grid, file);
     if (file) file.close();
     if (!file) {
