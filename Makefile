@@ -1,7 +1,12 @@
 # Thin wrapper around CMake: `make test` builds and runs every test,
-# `make run` builds and starts the program.
-BUILD_DIR ?= build
+# `make run` builds and starts the program. `make test EXTENDED=software`
+# builds with the software Extended (in build-software/).
+EXTENDED ?=
+BUILD_DIR ?= build$(if $(ARCH),-$(ARCH))$(if $(EXTENDED),-$(EXTENDED))
 CMAKE_FLAGS ?=
+ifneq ($(EXTENDED),)
+CMAKE_FLAGS += -DLANDSCAPE_EXTENDED=$(EXTENDED)
+endif
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build test run bench clean
