@@ -13,8 +13,7 @@ set(ENV{PKG_CONFIG_LIBDIR} ${PKG_CONFIG_LIBDIR})
 # cross sysroot's loader but find the multiarch libc of another Debian
 # revision through the host's loader cache, and that mix hangs in the first
 # pthread_create. Static programs run the same with or without -L.
-set(PNG_LIBRARY /usr/lib/aarch64-linux-gnu/libpng16.a CACHE FILEPATH "")
-set(ZLIB_LIBRARY /usr/lib/aarch64-linux-gnu/libz.a CACHE FILEPATH "")
+set(CMAKE_PROJECT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/static-libraries.cmake)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)

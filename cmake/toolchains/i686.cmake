@@ -18,8 +18,7 @@ set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 # cross sysroot's loader but find the multiarch libc of another Debian
 # revision through the host's loader cache, and that mix hangs in the first
 # pthread_create. Static programs run the same with or without -L.
-set(PNG_LIBRARY /usr/lib/i386-linux-gnu/libpng16.a CACHE FILEPATH "")
-set(ZLIB_LIBRARY /usr/lib/i386-linux-gnu/libz.a CACHE FILEPATH "")
+set(CMAKE_PROJECT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/static-libraries.cmake)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-linux-gnu)
