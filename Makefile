@@ -5,7 +5,7 @@ EXTENDED ?=
 BUILD_DIR ?= build$(if $(ARCH),-$(ARCH))$(if $(EXTENDED),-$(EXTENDED))
 CMAKE_FLAGS ?=
 ifneq ($(EXTENDED),)
-CMAKE_FLAGS += -DLANDSCAPE_EXTENDED=$(EXTENDED)
+override CMAKE_FLAGS += -DLANDSCAPE_EXTENDED=$(EXTENDED)
 endif
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
