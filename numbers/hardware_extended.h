@@ -5,6 +5,7 @@
 // says whether this target has it. Its interface is SoftwareExtended's,
 // and so are its results, bit for bit.
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <compare>
@@ -75,8 +76,7 @@ public:
         const bool negative = (b.signExponent & 0x8000u) != 0;
         if (b.significand == 0) return {negative, 0, 0};
         const int biased = (b.signExponent & 0x7FFF) == 0 ? 1 : (b.signExponent & 0x7FFF);
-        int shift = 0;
-        while (((b.significand << shift) >> 63) == 0) ++shift;
+        const int shift = std::countl_zero(b.significand);
         return {negative, b.significand << shift, biased - 16383 - 63 - shift};
     }
 
@@ -104,8 +104,19 @@ public:
         asm("fistpl %0" : "=m"(rounded) : "t"(value_) : "st");
         return rounded;
     }
-    float toFloat() const { return static_cast<float>(value_); }
-    double toDouble() const { return static_cast<double>(value_); }
+    // Stored through memory, so that the value is rounded once to the
+    // narrower format even where the compiler would keep excess precision
+    // (32-bit x86 with x87 maths).
+    float toFloat() const {
+        float rounded;
+        asm("fstps %0" : "=m"(rounded) : "t"(value_) : "st");
+        return rounded;
+    }
+    double toDouble() const {
+        double rounded;
+        asm("fstpl %0" : "=m"(rounded) : "t"(value_) : "st");
+        return rounded;
+    }
 
 private:
     struct Bits {

@@ -151,9 +151,13 @@ SoftwareExtended SoftwareExtended::squareRoot() const {
     // A first root from the 64-bit one, one Newton step, then exact steps.
     const double estimate = std::ldexp(std::sqrt(static_cast<double>(high)), 32);
     std::uint64_t root = estimate >= 0x1p64 ? ~0ull : static_cast<std::uint64_t>(estimate);
-    if (root <= high) root = high + 1;  // N / root must fit 64 bits
-    const wide::Division d = wide::divide(high, low, root);
-    root = (root >> 1) + (d.quotient >> 1) + (root & d.quotient & 1u);
+    if (high == ~0ull) {
+        root = ~0ull;  // N is at least (2^64 - 1) 2^64
+    } else {
+        if (root <= high) root = ~0ull;  // N / root must fit 64 bits: start from above
+        const wide::Division d = wide::divide(high, low, root);
+        root = (root >> 1) + (d.quotient >> 1) + (root & d.quotient & 1u);
+    }
     auto squareAbove = [&](std::uint64_t r) {  // r^2 > N
         const wide::Product square = wide::multiply(r, r);
         return square.high > high || (square.high == high && square.low > low);

@@ -145,6 +145,7 @@ long double asLongDouble(Extended x) {
 
 // Extended's units in the last place of `expected` between the two.
 long double ulpsApart(Extended actual, long double expected) {
+    if (expected == 0) return actual.isZero() ? 0 : 1e30L;
     const long double ulp = std::ldexp(1.0L, std::ilogb(expected) - 63);
     return std::fabs(asLongDouble(actual) - expected) / ulp;
 }
