@@ -1,15 +1,38 @@
 # Thin wrapper around CMake: `make test` builds and runs every test,
 # `make run` builds and starts the program.
-BUILD_DIR ?= build
+#
+# Other builds, each in a folder of its own (combine them freely):
+#   ARCH=aarch64|i686|mingw64  cross-built with cmake/toolchains/$(ARCH).cmake,
+#                              the tests run under qemu-user or wine
+#   EXTENDED=hardware|software the Extended backend
+#   COMPILER=clang             clang++ with libc++
+# e.g. `make test ARCH=aarch64` builds into build-aarch64/.
+ARCH ?=
+EXTENDED ?=
+COMPILER ?=
+empty :=
+space := $(empty) $(empty)
+BUILD_DIR ?= $(subst $(space),-,$(strip build $(ARCH) $(EXTENDED) $(COMPILER)))
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+configure_flags := $(CMAKE_FLAGS)
+ifneq ($(ARCH),)
+configure_flags += -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(ARCH).cmake
+endif
+ifneq ($(EXTENDED),)
+configure_flags += -DLANDSCAPE_EXTENDED=$(EXTENDED)
+endif
+ifneq ($(COMPILER),)
+configure_flags += -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(COMPILER).cmake
+endif
 
 .PHONY: all build test run bench clean
 
 all: build
 
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(configure_flags)
 
 build: $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)

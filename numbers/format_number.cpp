@@ -1,38 +1,15 @@
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "numbers/errors.h"
+#include "numbers/exact_decimal.h"
 #include "numbers/number_text.h"
 
 namespace landscape {
 namespace {
 
 constexpr int significantDigits = 16;
-
-// The magnitude rounded to 16 significant digits (ties to even, as the C
-// library's conversion rounds in the default mode), as D x 10^E with D's
-// trailing zeros taken into E, which changes neither form's text.
-struct DecimalValue {
-    std::string digits;  // D, no leading or trailing zeros
-    int exponent = 0;    // E
-};
-
-DecimalValue roundToDecimal(long double magnitude) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", significantDigits - 1, magnitude);
-    // buffer: d.ddddddddddddddde[+-]xx
-    std::string text(buffer);
-    const auto ePosition = text.find('e');
-    std::string digits = text.substr(0, 1) + text.substr(2, ePosition - 2);
-    int exponent = std::stoi(text.substr(ePosition + 1)) - (significantDigits - 1);
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-        ++exponent;
-    }
-    return {digits, exponent};
-}
 
 std::string plainForm(const DecimalValue& value) {
     const int n = static_cast<int>(value.digits.size());
@@ -58,13 +35,15 @@ std::string exponentForm(const DecimalValue& value) {
 }  // namespace
 
 std::string formatNumber(Extended x) {
-    const long double value = x.native();
-    if (!std::isfinite(value)) failCheck(ErrorNumber::Overflow);
-    const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
-    if (value == 0) return sign + "0 ";
-    const long double magnitude = std::fabs(value);
-    const DecimalValue decimal = roundToDecimal(magnitude);
-    const bool plain = magnitude >= 0.1L && magnitude < 1e16L;
+    if (!x.isFinite()) failCheck(ErrorNumber::Overflow);
+    const Extended::Parts parts = x.parts();
+    const std::string sign = parts.negative && !x.isZero() ? "-" : " ";
+    if (x.isZero()) return sign + "0 ";
+    const DecimalValue exact = exactDecimal(parts.significand, parts.exponent);
+    // The form goes by the magnitude before the rounding: 0.1 up to 10^16.
+    const int leadingPower = static_cast<int>(exact.digits.size()) - 1 + exact.exponent;
+    const bool plain = leadingPower >= -1 && leadingPower <= 15;
+    const DecimalValue decimal = roundToSignificantDigits(exact, significantDigits);
     return sign + (plain ? plainForm(decimal) : exponentForm(decimal)) + " ";
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numbers/elementary.h"
+
 namespace landscape {
 namespace {
 
@@ -10,7 +12,7 @@ Integer fitInteger(std::int32_t exact) {
     return static_cast<Integer>(exact);
 }
 
-bool isWhole(long double x) { return std::isfinite(x) && std::floor(x) == x; }
+bool isWhole(Extended x) { return x.isFinite() && x.floor() == x; }
 
 // b^n for a whole n with 1 <= n < 65536: from the leading bit of n down,
 // square, and multiply by b where the bit is 1. Every product rounds once.
@@ -45,7 +47,7 @@ Integer toInteger(NumericFaults& faults, Extended x) {
 }
 
 std::optional<Real> nearestReal(Extended x) {
-    const Real nearest = static_cast<Real>(x.native());
+    const Real nearest = x.toFloat();
     if (!std::isfinite(nearest)) return std::nullopt;
     return nearest;
 }
@@ -61,112 +63,65 @@ Extended divide(NumericFaults& faults, Extended a, Extended b) {
         faults.note(ErrorNumber::DivisionByZero);
         return 0;
     }
-    return Extended::fromNative(a.native() / b.native());
+    return Extended::quotient(a, b);
 }
 
-Extended floorReal(Extended x) { return Extended::fromNative(std::floor(x.native())); }
+Extended floorReal(Extended x) { return x.floor(); }
 
 Extended sqrtReal(NumericFaults& faults, Extended x) {
     if (x < Extended(0)) {
         faults.note(ErrorNumber::InvalidArgument);
         return 0;
     }
-    return Extended::fromNative(std::sqrt(x.native()));
+    return x.squareRoot();
 }
 
 namespace {
 // Arguments this large cannot be reduced.
-constexpr long double trigArgumentLimit = 9223372036854775808.0L;  // 2^63
-// pi/4 as held in the working format, and twice it (exact).
-constexpr long double quarterPi = 0.7853981633974483096282022398515465511081856675446033477783203125L;
-constexpr long double halfPi = 2 * quarterPi;
+constexpr Extended trigArgumentLimit = Extended::fromParts(false, 1, 63);
 
 bool trigArgumentTooLarge(NumericFaults& faults, Extended x) {
-    if (std::fabs(x.native()) < trigArgumentLimit) return false;
+    if (x.magnitude() < trigArgumentLimit) return false;
     faults.note(ErrorNumber::InvalidArgument);
     return true;
-}
-
-// |x| as r + q * halfPi with |r| <= quarterPi: the remainder is exact, and
-// so is the step into the lower half of the quadrant (Sterbenz).
-struct Reduced {
-    long double r;
-    unsigned quadrant;
-};
-
-Reduced reduce(long double magnitude) {
-    long double r;
-    unsigned quadrant;
-    if (magnitude < 3 * halfPi) {
-        // One or two halfPi off: exact subtractions, the same as the remainder.
-        quadrant = magnitude < halfPi ? 0u : (magnitude < 2 * halfPi ? 1u : 2u);
-        r = magnitude - quadrant * halfPi;
-    } else {
-        r = std::fmod(magnitude, halfPi);
-        quadrant = static_cast<unsigned>(static_cast<unsigned long long>(std::rint((magnitude - r) / halfPi)) & 3u);
-    }
-    if (r > quarterPi) {
-        r -= halfPi;
-        quadrant = (quadrant + 1) & 3u;
-    }
-    return {r, quadrant};
-}
-
-// On a reduced argument the unit's own instructions are exact to within
-// an ulp, and quicker than the library's polynomials.
-long double sine(long double r) {
-    long double result;
-    asm("fsin" : "=t"(result) : "0"(r));
-    return result;
-}
-long double cosine(long double r) {
-    long double result;
-    asm("fcos" : "=t"(result) : "0"(r));
-    return result;
-}
-
-long double sineOfQuadrant(const Reduced& reduced) {
-    switch (reduced.quadrant) {
-        case 0: return sine(reduced.r);
-        case 1: return cosine(reduced.r);
-        case 2: return -sine(reduced.r);
-        default: return -cosine(reduced.r);
-    }
 }
 }  // namespace
 
 Extended sinReal(NumericFaults& faults, Extended x) {
     if (trigArgumentTooLarge(faults, x)) return 0;
-    const long double v = x.native();
-    if (v == 0) return x;
-    const long double sine = sineOfQuadrant(reduce(std::fabs(v)));
-    return Extended::fromNative(v < 0 ? -sine : sine);
+    return elementary::sine(x);
 }
 
 Extended cosReal(NumericFaults& faults, Extended x) {
     if (trigArgumentTooLarge(faults, x)) return 0;
-    Reduced reduced = reduce(std::fabs(x.native()));
-    reduced.quadrant = (reduced.quadrant + 1) & 3u;  // cos x = sin(x + pi/2)
-    return Extended::fromNative(sineOfQuadrant(reduced));
+    return elementary::cosine(x);
 }
 
-Extended atanReal(Extended x) { return Extended::fromNative(std::atan(x.native())); }
+SineAndCosine sinCosReal(NumericFaults& faults, Extended x) {
+    if (trigArgumentTooLarge(faults, x)) return {0, 0};
+    const auto both = elementary::sineAndCosine(x);
+    return {both.sine, both.cosine};
+}
+
+Extended atanReal(Extended x) { return elementary::arctangent(x); }
 
 Extended powReal(NumericFaults& faults, Extended base, Extended exponent) {
-    const long double b = base.native();
-    const long double e = exponent.native();
-    if (e == 0) return 1;
-    if (b == 0 && e > 0) return 0;
-    if (isWhole(e) && std::fabs(e) < 65536.0L) {
-        const Extended power = powerBySquaring(base, static_cast<std::uint32_t>(std::fabs(e)));
-        return e < 0 ? divide(faults, 1, power) : power;
+    if (exponent == Extended(0)) return 1;
+    if (base == Extended(0) && exponent > Extended(0)) return 0;
+    const Extended size = exponent.magnitude();
+    if (isWhole(exponent) && size < Extended(65536)) {
+        const Extended power = powerBySquaring(base, static_cast<std::uint32_t>(size.roundToInt32()));
+        return exponent < Extended(0) ? divide(faults, 1, power) : power;
     }
-    if (b > 0) return Extended::fromNative(std::exp2(e * std::log2(b)));
-    if (!isWhole(e)) {
+    if (base > Extended(0)) return elementary::exp2(exponent * elementary::log2(base));
+    if (!isWhole(exponent)) {
         faults.note(ErrorNumber::InvalidArgument);
         return 0;
     }
-    return Extended::fromNative(std::pow(b, e));  // a case this program never meets
+    // A case this program never meets: a negative base to a whole power of
+    // 65536 or more, its sign from the power's parity.
+    const Extended power = elementary::exp2(exponent * elementary::log2(base.magnitude()));
+    return isWhole(exponent * Extended(0.5)) ? power : -power;
 }
 
 }  // namespace landscape

@@ -71,6 +71,12 @@ Extended floorReal(Extended x);
 Extended sqrtReal(NumericFaults& faults, Extended x);
 Extended sinReal(NumericFaults& faults, Extended x);
 Extended cosReal(NumericFaults& faults, Extended x);
+// Both of one angle from one reduction: the same bits as the two calls.
+struct SineAndCosine {
+    Extended sine;
+    Extended cosine;
+};
+SineAndCosine sinCosReal(NumericFaults& faults, Extended x);
 Extended atanReal(Extended x);
 Extended powReal(NumericFaults& faults, Extended base, Extended exponent);
 

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "numbers/number_text.h"
+#include "numbers/numeric.h"
 
 namespace landscape {
 namespace {
@@ -72,15 +73,12 @@ std::optional<int> readExponent(Reader& in) {
     return negative ? -value : value;
 }
 
-// Ten to a whole power by squaring, as every power is formed; 10^p is exact
-// up to 10^27, so most values round only once, in the final step.
-long double powerOfTen(int p) {
-    long double result = 1, square = 10;
-    for (unsigned n = static_cast<unsigned>(p); n != 0; n >>= 1) {
-        if (n & 1u) result *= square;
-        square *= square;
-    }
-    return result;
+// Ten to a whole power, formed as every power is: from the leading bit of
+// the exponent down. 10^p is exact up to 10^27, so most values round only
+// once, in the final step.
+Extended powerOfTen(int p) {
+    NumericFaults none;  // 10^p for p <= 306 cannot fault
+    return powReal(none, 10, p);
 }
 
 std::optional<Extended> readDecimal(Reader& in) {
@@ -106,9 +104,9 @@ std::optional<Extended> readDecimal(Reader& in) {
     }
     const int power = exponent - fractionDigits;
     if (power < -maxPowerOfTen || power > maxPowerOfTen) return std::nullopt;
-    long double value = static_cast<long double>(whole);
-    value = power >= 0 ? value * powerOfTen(power) : value / powerOfTen(-power);
-    return Extended::fromNative(negative ? -value : value);
+    Extended value = Extended::fromWhole(whole);
+    value = power >= 0 ? value * powerOfTen(power) : Extended::quotient(value, powerOfTen(-power));
+    return negative ? -value : value;
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ void turn(DrawingState& d, NumericFaults& faults, const ViewConstants& view) {
     const Real ANG = angleOf(faults, view.PI, d.YV, d.XV);
     const Real A = storeReal(faults, Extended(view.A1) + Extended(ANG));
     const Real RAD = distance(faults, d.YV, d.XV);
-    d.YV = storeReal(faults, cosReal(faults, A) * Extended(RAD));
-    d.XV = storeReal(faults, sinReal(faults, A) * Extended(RAD));
+    const SineAndCosine turned = sinCosReal(faults, A);
+    d.YV = storeReal(faults, turned.cosine * Extended(RAD));
+    d.XV = storeReal(faults, turned.sine * Extended(RAD));
 }
 
 // sinReal(A) for a point at height 0, `behind` when YV < 0.

@@ -11,7 +11,8 @@ namespace landscape {
 Extended RandomSource::nextRandom() {
     randomState = randomState * multiplier + increment;  // wraps at 2^32
     const std::uint32_t k = randomState >> 1;
-    return Extended::fromNative(static_cast<long double>(k) * 0x1p-31L);  // exact
+    constexpr Extended step = Extended::fromParts(false, 1, -31);
+    return Extended::fromWhole(k) * step;  // exact
 }
 
 void seedRandom(Console& console, NumericFaults& faults, RandomSource& random) {

@@ -42,7 +42,7 @@ bool writeText(const std::string& path, Print print) {
         print(std::cout);
         return bool(std::cout.flush());
     }
-    std::ofstream file(path);
+    std::ofstream file(path, std::ios::binary);  // "\n" as itself on Windows too
     if (file) print(file);
     if (file) file.close();
     if (!file) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "numbers/errors.h"
@@ -10,10 +10,10 @@
 namespace landscape {
 namespace {
 
-Extended ld(long double v) { return Extended::fromNative(v); }
+Extended whole(std::uint64_t v) { return Extended::fromWhole(v); }
 
 struct FormatCase {
-    long double number;
+    Extended number;
     const char* text;
 };
 
@@ -24,38 +24,37 @@ TEST(FormatNumberTest, PlainAndExponentForms) {
         {32767, " 32767 "},
         {-5, "-5 "},
         {0, " 0 "},
-        {-0.0L, " 0 "},
-        {1.5L, " 1.5 "},
-        {0.5L, " .5 "},
-        {0.1L, " .1 "},
-        {-0.25L, "-.25 "},
-        {0.0625L, " 6.25E-002 "},
-        {1e20L, " 1E+020 "},
-        {1e16L, " 1E+016 "},
-        {9999999999999999.0L, " 9999999999999999 "},
-        {123456789012345678.0L, " 1.234567890123457E+017 "},
-        {1.0L / 3, " .3333333333333333 "},
-        {2.0L / 3, " .6666666666666667 "},
-        {0.09L, " 9E-002 "},
-        {1e-300L, " 1E-300 "},
+        {-0.0, " 0 "},
+        {1.5, " 1.5 "},
+        {0.5, " .5 "},
+        {0.1, " .1 "},
+        {-0.25, "-.25 "},
+        {0.0625, " 6.25E-002 "},
+        {1e20, " 1E+020 "},
+        {1e16, " 1E+016 "},
+        {whole(9999999999999999), " 9999999999999999 "},
+        {whole(123456789012345678), " 1.234567890123457E+017 "},
+        {Extended::quotient(1, 3), " .3333333333333333 "},
+        {Extended::quotient(2, 3), " .6666666666666667 "},
+        {0.09, " 9E-002 "},
+        {1e-300, " 1E-300 "},
         {1000, " 1000 "},
-        {-1234.5L, "-1234.5 "},
-        {100.25L, " 100.25 "},
+        {-1234.5, "-1234.5 "},
+        {100.25, " 100.25 "},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatNumber(ld(c.number)), c.text) << double(c.number);
+    for (const auto& c : cases) EXPECT_EQ(formatNumber(c.number), c.text) << c.number.toDouble();
 }
 
 TEST(FormatNumberTest, SixteenDigitsRoundTiesToEven) {
     // 2^53 + 1 and its neighbours carry 16 digits plus one after rounding.
-    EXPECT_EQ(formatNumber(ld(12345678901234565.0L)), " 1.234567890123456E+016 ");
-    EXPECT_EQ(formatNumber(ld(12345678901234575.0L)), " 1.234567890123458E+016 ");
+    EXPECT_EQ(formatNumber(whole(12345678901234565)), " 1.234567890123456E+016 ");
+    EXPECT_EQ(formatNumber(whole(12345678901234575)), " 1.234567890123458E+016 ");
 }
 
 TEST(FormatNumberTest, InfinityAndNanFailWithOverflow) {
-    for (long double v : {std::numeric_limits<long double>::infinity(),
-                          std::numeric_limits<long double>::quiet_NaN()}) {
+    for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         try {
-            formatNumber(ld(v));
+            formatNumber(Extended(v));
             ADD_FAILURE();
         } catch (const FailedCheck& failed) {
             EXPECT_EQ(failed.number, ErrorNumber::Overflow);
@@ -65,7 +64,7 @@ TEST(FormatNumberTest, InfinityAndNanFailWithOverflow) {
 
 struct ParseCase {
     const char* text;
-    long double value;
+    Extended value;
 };
 
 TEST(ParseNumberTest, FormsAndLimits) {
@@ -73,7 +72,7 @@ TEST(ParseNumberTest, FormsAndLimits) {
         {"7", 7},
         {"7 levels", 7},
         {"  7", 0},  // blanks are not skipped here
-        {"3.5", 3.5L},
+        {"3.5", 3.5},
         {"", 0},
         {"abc", 0},
         {"&H7", 7},
@@ -90,7 +89,7 @@ TEST(ParseNumberTest, FormsAndLimits) {
         {"&H", 0},
         {"1E1", 10},
         {"1e+2", 100},
-        {"25D-1", 2.5L},
+        {"25D-1", 2.5},
         {"1E", 0},
         {"5E", 0},
         {"1E+", 0},
@@ -98,38 +97,56 @@ TEST(ParseNumberTest, FormsAndLimits) {
         {"+1", 1},
         {"1,5", 1},
         {"32768", 32768},
-        {".5", 0.5L},
+        {".5", 0.5},
         {"5.", 5},
         {".", 0},
         {"-", 0},
-        {"1.5.3", 1.5L},
-        {"123456789012345678", 123456789012345678.0L},
+        {"1.5.3", 1.5},
+        {"123456789012345678", whole(123456789012345678)},
         {"1234567890123456789", 0},  // 19 digits
         {"0000000000000000001", 0},  // leading zeros count
         {"1E307", 0},
         {"1E-307", 0},
         {"1E324", 0},
         {"1E325", 0},
-        {"1E0000000000005", 1e5L},
+        {"1E0000000000005", 1e5},
         {"12345", 12345},
     };
-    for (const auto& c : cases) EXPECT_EQ(parseNumber(c.text), ld(c.value)) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(parseNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(ParseNumberTest, MinusZeroIsNegativeZero) {
-    EXPECT_TRUE(std::signbit(parseNumber("-0").native()));
-    EXPECT_TRUE(std::signbit(parseNumber("-0.000E5").native()));
-    EXPECT_FALSE(std::signbit(parseNumber("0").native()));
+    EXPECT_TRUE(parseNumber("-0").negative());
+    EXPECT_TRUE(parseNumber("-0.000E5").negative());
+    EXPECT_FALSE(parseNumber("0").negative());
 }
 
 TEST(ParseNumberTest, PowersOfTenAtTheLimits) {
-    EXPECT_EQ(parseNumber("3.7").native(), 37.0L / 10.0L);
+    EXPECT_EQ(parseNumber("3.7"), Extended::quotient(37, 10));
     for (const char* text : {"1E306", "0.1E307", "1000E303", ".01E308"}) {
-        EXPECT_NEAR(static_cast<double>(parseNumber(text).native() / 1e306L), 1.0, 1e-15) << text;
+        EXPECT_NEAR(parseNumber(text).toDouble() / 1e306, 1.0, 1e-15) << text;
     }
-    EXPECT_NEAR(static_cast<double>(parseNumber("1E-306").native() * 1e306L), 1.0, 1e-15);
+    EXPECT_NEAR(parseNumber("1E-306").toDouble() * 1e306, 1.0, 1e-15);
     // The limit is on the power of ten, not on the value.
-    EXPECT_NEAR(static_cast<double>(parseNumber("10E306").native() / 1e307L), 1.0, 1e-15);
+    EXPECT_NEAR(parseNumber("10E306").toDouble() / 1e307, 1.0, 1e-15);
+}
+
+// Ten to a power is formed from the exponent's leading bit down, each
+// product rounded: for 10^31 that differs from the lowest-bit-up order.
+TEST(ParseNumberTest, PowerOfTenFromTheLeadingBitDown) {
+    const Extended ten = 10;
+    Extended power = ten;                         // 1
+    power = power * power * ten;                  // 11
+    power = power * power * ten;                  // 111
+    power = power * power * ten;                  // 1111
+    power = power * power * ten;                  // 11111 = 31
+    EXPECT_EQ(parseNumber("545532108639E-31"), Extended::quotient(whole(545532108639), power));
+    Extended lowestFirst = 1, square = ten;
+    for (unsigned n = 31; n != 0; n >>= 1) {
+        if (n & 1u) lowestFirst = lowestFirst * square;
+        square = square * square;
+    }
+    EXPECT_NE(power, lowestFirst);
 }
 
 }  // namespace

@@ -5,12 +5,11 @@
 #include "test_support.h"
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 
 namespace landscape {
 namespace {
-
-Extended ld(long double v) { return Extended::fromNative(v); }
 
 using testing::failureOf;
 
@@ -38,19 +37,19 @@ TEST(CheckedIntegerTest, CountingLoopToTheLargestIntegerOverflows) {
 }
 
 struct ToIntegerCase {
-    long double x;
+    double x;
     std::optional<Integer> expected;  // nothing: error 6
 };
 
 TEST(ConversionTest, ToIntegerRoundsTiesToEvenAndChecksRange) {
     const ToIntegerCase cases[] = {
-        {2.5L, 2},        {3.5L, 4},         {-2.5L, -2},         {0.5L, 0},
-        {-0.5L, 0},       {32767.49L, 32767}, {32767.5L, {}},      {-32768.5L, -32768},
-        {-32768.51L, {}}, {1e30L, {}},
+        {2.5, 2},        {3.5, 4},          {-2.5, -2},         {0.5, 0},
+        {-0.5, 0},       {32767.49, 32767}, {32767.5, {}},      {-32768.5, -32768},
+        {-32768.51, {}}, {1e30, {}},
     };
     for (const auto& c : cases) {
         NumericFaults faults;
-        const Integer result = toInteger(faults, ld(c.x));
+        const Integer result = toInteger(faults, c.x);
         if (c.expected) {
             EXPECT_FALSE(faults.pending()) << c.x;
             EXPECT_EQ(result, *c.expected) << c.x;
@@ -64,22 +63,23 @@ TEST(ConversionTest, ToRealRoundsOnceAndFaultsOnlyPastTheLargestReal) {
     NumericFaults faults;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(toReal(faults, 3.1416)), 0x40490FF9u);  // 3.1415998935699462890625
     EXPECT_EQ(toReal(faults, 0.03), 0.02999999932944774627685546875f);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(toReal(faults, ld(1e-40L))), 71362u);  // subnormal, no fault
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(toReal(faults, 1e-40)), 71362u);  // subnormal, no fault
     // Halfway between the largest Real and 2^128 is where rounding overflows.
-    const long double halfway = std::ldexp(2.0L - std::ldexp(1.0L, -24), 127);
-    EXPECT_EQ(toReal(faults, ld(std::nextafter(halfway, 0.0L))), 3.4028234663852886e38f);
+    const Extended halfway = Extended::fromParts(false, 0xFFFFFF8000000000u, 64);
+    const Extended justBelow = Extended::fromParts(false, 0xFFFFFF7FFFFFFFFFu, 64);
+    EXPECT_EQ(toReal(faults, justBelow), 3.4028234663852886e38f);
     EXPECT_FALSE(faults.pending());
-    toReal(faults, ld(halfway));
+    toReal(faults, halfway);
     EXPECT_EQ(faults.take(), ErrorNumber::Overflow);
-    toReal(faults, ld(1e39L));
+    toReal(faults, 1e39);
     EXPECT_EQ(faults.take(), ErrorNumber::Overflow);
 }
 
 TEST(FunctionTest, FloorMovesDown) {
-    EXPECT_EQ(floorReal(ld(-152.7L)), Extended(-153));
-    EXPECT_EQ(floorReal(ld(152.7L)), Extended(152));
-    EXPECT_EQ(floorReal(ld(-0.5L)), Extended(-1));
-    EXPECT_EQ(floorReal(ld(7)), Extended(7));
+    EXPECT_EQ(floorReal(-152.7), Extended(-153));
+    EXPECT_EQ(floorReal(152.7), Extended(152));
+    EXPECT_EQ(floorReal(-0.5), Extended(-1));
+    EXPECT_EQ(floorReal(7), Extended(7));
 }
 
 TEST(FunctionTest, PowerByRepeatedSquaring) {
@@ -88,18 +88,18 @@ TEST(FunctionTest, PowerByRepeatedSquaring) {
     EXPECT_EQ(powReal(faults, 0, 0), Extended(1));
     EXPECT_EQ(powReal(faults, 0, 3), Extended(0));
     EXPECT_EQ(powReal(faults, 2, 10), Extended(1024));
-    EXPECT_EQ(powReal(faults, 2, -1), ld(0.5L));
+    EXPECT_EQ(powReal(faults, 2, -1), Extended(0.5));
     EXPECT_EQ(powReal(faults, -2, 3), Extended(-8));
     // 1.8^7 is 1.8 x 1.8, times 1.8, squared, times 1.8, each rounded.
-    const long double b = 1.8;
-    long double expected = b * b;
+    const Extended b = 1.8;
+    Extended expected = b * b;
     expected = expected * b;
     expected = expected * expected;
     expected = expected * b;
-    EXPECT_EQ(powReal(faults, 1.8, 7).native(), expected);
-    EXPECT_NEAR(static_cast<double>(powReal(faults, 2, ld(0.5L)).native()), std::sqrt(2.0), 1e-15);
+    EXPECT_EQ(powReal(faults, 1.8, 7), expected);
+    EXPECT_NEAR(powReal(faults, 2, 0.5).toDouble(), std::sqrt(2.0), 1e-15);
     EXPECT_FALSE(faults.pending());
-    powReal(faults, -2, ld(0.5L));
+    powReal(faults, -2, 0.5);
     EXPECT_EQ(faults.take(), ErrorNumber::InvalidArgument);
 }
 
@@ -114,47 +114,102 @@ TEST(FunctionTest, RoughnessOfEachLevel) {
 
 TEST(FunctionTest, IntegerDivisionIsAFraction) {
     NumericFaults faults;
-    EXPECT_EQ(divide(faults, 1, 2), ld(0.5L));
+    EXPECT_EQ(divide(faults, 1, 2), Extended(0.5));
     EXPECT_EQ(toInteger(faults, divide(faults, 1, 2)), 0);
 }
 
 TEST(FunctionTest, TrigonometryEdges) {
     NumericFaults faults;
-    EXPECT_TRUE(std::signbit(sinReal(faults, ld(-0.0L)).native()));
+    EXPECT_TRUE(sinReal(faults, -0.0).negative());
     EXPECT_EQ(cosReal(faults, 0), Extended(1));
-    EXPECT_EQ(atanReal(1).native(), 0.7853981633974483096282022398515465511081856675446033477783203125L);
-    EXPECT_EQ(atanReal(ld(-0.0L)), Extended(0));
+    // pi/4 as held: 0.7853981633974483096282022398515465511081856675446033477783203125
+    const Extended quarterPi = Extended::fromParts(false, 0xC90FDAA22168C235u, -64);
+    EXPECT_EQ(atanReal(1), quarterPi);
+    EXPECT_EQ(atanReal(-1), -quarterPi);
+    EXPECT_TRUE(atanReal(-0.0).isZero() && atanReal(-0.0).negative());
     EXPECT_FALSE(faults.pending());
-    sinReal(faults, ld(9223372036854775808.0L));
+    sinReal(faults, 9223372036854775808.0);
     EXPECT_EQ(faults.take(), ErrorNumber::InvalidArgument);
-    cosReal(faults, ld(-9223372036854775808.0L));
+    cosReal(faults, -9223372036854775808.0);
     EXPECT_EQ(faults.take(), ErrorNumber::InvalidArgument);
 }
 
-// Units in the last place of `expected` between the two.
-long double ulpsApart(long double actual, long double expected) {
-    const long double ulp = std::nextafter(std::fabs(expected), 1.0L / 0.0L) - std::fabs(expected);
-    return std::fabs(actual - expected) / ulp;
+#if LDBL_MANT_DIG >= 64
+// The library's long double functions are the reference where that type
+// holds every Extended value.
+long double asLongDouble(Extended x) {
+    const auto parts = x.parts();
+    const long double magnitude = std::ldexp(static_cast<long double>(parts.significand), parts.exponent);
+    return parts.negative ? -magnitude : magnitude;
 }
 
-TEST(FunctionTest, SineAndCosineAreWithinAFewUlps) {
+// Extended's units in the last place of `expected` between the two.
+long double ulpsApart(Extended actual, long double expected) {
+    if (expected == 0) return actual.isZero() ? 0 : 1e30L;
+    const long double ulp = std::ldexp(1.0L, std::ilogb(expected) - 63);
+    return std::fabs(asLongDouble(actual) - expected) / ulp;
+}
+
+TEST(FunctionTest, SineAndCosineAreWithinAnUlp) {
     NumericFaults faults;
     // Within pi/4 no reduction is needed.
-    for (long double x = -0.78L; x <= 0.78L; x += 0.0009765625L * 1.1L) {
-        EXPECT_LE(ulpsApart(sinReal(faults, ld(x)).native(), std::sin(x)), 2) << double(x);
-        EXPECT_LE(ulpsApart(cosReal(faults, ld(x)).native(), std::cos(x)), 2) << double(x);
+    for (double x = -0.78; x <= 0.78; x += 0.0009765625 * 1.1) {
+        EXPECT_LE(ulpsApart(sinReal(faults, x), std::sin(static_cast<long double>(x))), 1) << x;
+        EXPECT_LE(ulpsApart(cosReal(faults, x), std::cos(static_cast<long double>(x))), 1) << x;
     }
     // Beyond it the argument is reduced by the held pi/4, whose error grows
     // with the number of quarter turns taken off: tiny for the angles drawn.
-    for (long double x = -8; x <= 8; x += 0.001953125L * 3.1L) {
-        EXPECT_NEAR(double(sinReal(faults, ld(x)).native() - std::sin(x)), 0.0, 0x1p-60) << double(x);
-        EXPECT_NEAR(double(cosReal(faults, ld(x)).native() - std::cos(x)), 0.0, 0x1p-60) << double(x);
+    for (double x = -8; x <= 8; x += 0.001953125 * 3.1) {
+        EXPECT_NEAR(double(asLongDouble(sinReal(faults, x)) - std::sin(static_cast<long double>(x))), 0.0, 0x1p-60) << x;
+        EXPECT_NEAR(double(asLongDouble(cosReal(faults, x)) - std::cos(static_cast<long double>(x))), 0.0, 0x1p-60) << x;
     }
-    for (long double x : {1e6L, -123456.789L}) {  // the remainder's path
-        EXPECT_NEAR(double(sinReal(faults, ld(x)).native()), double(std::sin(x)), 1e-9) << double(x);
+    for (double x : {1e6, -123456.789}) {  // the remainder's path
+        EXPECT_NEAR(sinReal(faults, x).toDouble(), double(std::sin(static_cast<long double>(x))), 1e-9) << x;
     }
     EXPECT_FALSE(faults.pending());
 }
+
+TEST(FunctionTest, SineAndCosineTogetherAreTheSameBits) {
+    NumericFaults faults;
+    for (double x = -7; x <= 7; x += 0.0137) {
+        const SineAndCosine both = sinCosReal(faults, x);
+        EXPECT_EQ(both.sine.significandBits(), sinReal(faults, x).significandBits()) << x;
+        EXPECT_EQ(both.sine.signAndExponent(), sinReal(faults, x).signAndExponent()) << x;
+        EXPECT_EQ(both.cosine.significandBits(), cosReal(faults, x).significandBits()) << x;
+        EXPECT_EQ(both.cosine.signAndExponent(), cosReal(faults, x).signAndExponent()) << x;
+    }
+    EXPECT_TRUE(sinCosReal(faults, -0.0).sine.negative());
+    EXPECT_EQ(sinCosReal(faults, 0).cosine, Extended(1));
+    EXPECT_FALSE(faults.pending());
+    sinCosReal(faults, 0x1p63);
+    EXPECT_EQ(faults.take(), ErrorNumber::InvalidArgument);
+}
+
+TEST(FunctionTest, ArctangentIsWithinTwoUlps) {
+    for (double x : {1e-30, 0x1p-7, 0.0078125 * 1.5, 0.1, 0.3, 0.5, 0.99, 1.01, 2.0, 7.5, 100.0, 1e10, 1e300}) {
+        for (double v : {x, -x}) {
+            EXPECT_LE(ulpsApart(atanReal(v), std::atan(static_cast<long double>(v))), 2) << v;
+        }
+    }
+    for (double x = 0; x <= 2.1; x += 0.000977 * 1.3) {
+        EXPECT_LE(ulpsApart(atanReal(x), std::atan(static_cast<long double>(x))), 2) << x;
+    }
+}
+
+TEST(FunctionTest, PowerOfAFractionalExponentIsWithinAFewUlps) {
+    NumericFaults faults;
+    for (double base : {0.001, 0.5, 1.8, 2.0, 10.0, 12345.678}) {
+        for (double exponent : {-3.5, -0.25, 0.5, 1.5, 7.25, 100.1}) {
+            const long double expected = std::pow(static_cast<long double>(base), static_cast<long double>(exponent));
+            // y = exponent x log2(base) is rounded before 2^y: its last bit
+            // weighs about |y| ulps of the result.
+            const double y = std::fabs(exponent * std::log2(base));
+            EXPECT_LE(ulpsApart(powReal(faults, base, exponent), expected), 8 + y) << base << '^' << exponent;
+        }
+    }
+    EXPECT_FALSE(faults.pending());
+}
+#endif
 
 TEST(FaultTest, EachFaultHasItsNumberAndOnlyTheFirstCounts) {
     NumericFaults faults;
@@ -164,18 +219,18 @@ TEST(FaultTest, EachFaultHasItsNumberAndOnlyTheFirstCounts) {
     EXPECT_EQ(faults.take(), ErrorNumber::DivisionByZero);
     sqrtReal(faults, -1);
     EXPECT_EQ(faults.take(), ErrorNumber::InvalidArgument);
-    EXPECT_TRUE(std::signbit(sqrtReal(faults, ld(-0.0L)).native()));
+    EXPECT_TRUE(sqrtReal(faults, -0.0).negative());
     EXPECT_FALSE(faults.pending());
 
     sqrtReal(faults, -1);
     divide(faults, 1, 0);
-    toReal(faults, ld(1e39L));
+    toReal(faults, 1e39);
     EXPECT_EQ(failureOf([&] { faults.check(); }), ErrorNumber::InvalidArgument);
 }
 
 TEST(ComparisonTest, NegativeZeroEqualsZero) {
-    EXPECT_EQ(ld(-0.0L), Extended(0));
-    EXPECT_FALSE(ld(-0.0L) < Extended(0));
+    EXPECT_EQ(Extended(-0.0), Extended(0));
+    EXPECT_FALSE(Extended(-0.0) < Extended(0));
 }
 
 }  // namespace

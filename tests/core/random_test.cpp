@@ -16,29 +16,29 @@ using testing::line;
 
 struct SequenceStep {
     std::uint32_t state;
-    long double value;
+    double value;  // exact: 31 bits
 };
 
 TEST(RandomTest, FirstValuesForSeedsZeroAndOne) {
     const SequenceStep fromZero[] = {
         {1, 0},
-        {134775814, 0.0313799395225942134857177734375L},
-        {3698175007, 0.8610484669916331768035888671875L},
-        {870078620, 0.202580965124070644378662109375L},
-        {1172187917, 0.272921266965568065643310546875L},
+        {134775814, 0.0313799395225942134857177734375},
+        {3698175007, 0.8610484669916331768035888671875},
+        {870078620, 0.202580965124070644378662109375},
+        {1172187917, 0.272921266965568065643310546875},
     };
     const SequenceStep fromOne[] = {
-        {1031798785, 0.240234375L},
-        {998802438, 0.2325518145225942134857177734375L},
-        {3723340831, 0.8669078419916331768035888671875L},
-        {995907740, 0.231877840124070644378662109375L},
-        {1801333517, 0.419405641965568065643310546875L},
+        {1031798785, 0.240234375},
+        {998802438, 0.2325518145225942134857177734375},
+        {3723340831, 0.8669078419916331768035888671875},
+        {995907740, 0.231877840124070644378662109375},
+        {1801333517, 0.419405641965568065643310546875},
     };
     for (const auto& [seedState, steps] : {std::pair{0u, std::span(fromZero)}, std::pair{1065353216u, std::span(fromOne)}}) {
         RandomSource random;
         random.randomState = seedState;
         for (const auto& step : steps) {
-            EXPECT_EQ(random.nextRandom().native(), step.value);
+            EXPECT_EQ(random.nextRandom(), Extended(step.value));
             EXPECT_EQ(random.randomState, step.state);
         }
     }
@@ -46,7 +46,7 @@ TEST(RandomTest, FirstValuesForSeedsZeroAndOne) {
 
 TEST(RandomTest, UnseededFirstValue) {
     RandomSource random;
-    EXPECT_EQ(random.nextRandom().native(), 0.968620060943067073822021484375L);
+    EXPECT_EQ(random.nextRandom(), Extended(0.968620060943067073822021484375));
 }
 
 struct SeedCase {

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const landscape::Extended value = landscape::parseNumber(text);
-    if (!std::isfinite(value.native())) std::abort();
+    if (!value.isFinite()) std::abort();
     (void)landscape::formatNumber(value);
     return 0;
 }

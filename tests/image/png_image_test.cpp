@@ -81,7 +81,7 @@ protected:
 
 TEST_F(PngFileTest, WritesTheEncodedBytes) {
     const GraphicsScreen screen = testing::wireframeScreen();
-    const std::string path = folder_ / "picture.png";
+    const std::string path = (folder_ / "picture.png").string();
     std::ofstream(path) << "an older, longer file that must be replaced entirely";
     std::string error;
     ASSERT_TRUE(writePngFile(path, screen, 2, error)) << error;
@@ -94,8 +94,15 @@ TEST_F(PngFileTest, FailuresTellTheReasonAndLeaveNoFile) {
     struct Case { std::string path; std::string reason; };
     const Case cases[] = {
         {(folder_ / "missing" / "picture.png").string(), std::strerror(ENOENT)},
+#ifdef _WIN32
+        // Windows opens no folder as a file, has no device that is always
+        // full, and allows no '?' in a name.
+        {folder_.string(), std::strerror(EACCES)},
+        {(folder_ / "what?.png").string(), std::strerror(EINVAL)},
+#else
         {folder_.string(), std::strerror(EISDIR)},
         {"/dev/full", std::strerror(ENOSPC)},  // the write fails only when flushed
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -104,7 +111,9 @@ TEST_F(PngFileTest, FailuresTellTheReasonAndLeaveNoFile) {
         EXPECT_EQ(error, c.reason);
     }
     EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+#ifndef _WIN32
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+#endif
 }
 
 }  // namespace

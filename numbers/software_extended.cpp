@@ -1,0 +1,265 @@
+#include "numbers/software_extended.h"
+
+#include <cmath>
+#include <utility>
+
+#include "numbers/wide_arithmetic.h"
+
+namespace landscape {
+namespace {
+
+using Parts = SoftwareExtended::Parts;
+constexpr std::uint64_t leadingBit = SoftwareExtended::leadingBit;
+constexpr std::uint64_t quietBit = 1ull << 62;
+
+SoftwareExtended quieted(SoftwareExtended nan) {
+    return SoftwareExtended::fromBits(nan.negative(), nan.biasedExponent(), nan.significandBits() | quietBit);
+}
+
+// An operation on a NaN gives that NaN, made quiet; of two NaNs, the one
+// with the larger significand, as the 80-bit unit chooses.
+SoftwareExtended propagatedNaN(SoftwareExtended a, SoftwareExtended b) {
+    if (!b.isNaN()) return quieted(a);
+    if (!a.isNaN()) return quieted(b);
+    return quieted((a.significandBits() | quietBit) >= (b.significandBits() | quietBit) ? a : b);
+}
+
+SoftwareExtended zero(bool negative) { return SoftwareExtended::fromBits(negative, 0, 0); }
+
+// How a remainder r of a division by d (0 <= r < d) stands to half of d,
+// as the rounding word below the quotient: zero, under, at or over half.
+std::uint64_t roundingWord(std::uint64_t remainder, std::uint64_t divisor) {
+    if (remainder == 0) return 0;
+    const std::uint64_t rest = divisor - remainder;
+    if (remainder < rest) return quietBit;
+    return remainder == rest ? leadingBit : leadingBit | quietBit;
+}
+
+// (high:low) = significand x 2^-shift, the bits shifted past 128 kept as a
+// sticky last bit.
+void alignRight(std::uint64_t significand, int shift, std::uint64_t& high, std::uint64_t& low) {
+    if (shift == 0) {
+        high = significand;
+        low = 0;
+    } else if (shift < 64) {
+        high = significand >> shift;
+        low = significand << (64 - shift);
+    } else if (shift < 128) {
+        high = 0;
+        low = shift == 64 ? significand : significand >> (shift - 64);
+        if (shift > 64 && (significand << (128 - shift)) != 0) low |= 1u;
+    } else {
+        high = 0;
+        low = 1;
+    }
+}
+
+bool magnitudeBelow(const Parts& a, const Parts& b) {
+    return a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
+}
+
+}  // namespace
+
+SoftwareExtended SoftwareExtended::add(SoftwareExtended a, SoftwareExtended b, bool subtract) {
+    if (subtract) b = -b;
+    if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
+    if (!a.isFinite() || !b.isFinite()) {
+        if (a.isFinite()) return b;
+        if (b.isFinite() || a.negative() == b.negative()) return a;
+        return defaultNaN();  // infinity minus infinity
+    }
+    if (b.isZero()) return a.isZero() ? zero(a.negative() && b.negative()) : a;
+    if (a.isZero()) return b;
+    Parts large = a.parts(), small = b.parts();
+    if (magnitudeBelow(large, small)) std::swap(large, small);
+    std::uint64_t high, low;
+    alignRight(small.significand, large.exponent - small.exponent, high, low);
+    int exponent = large.exponent;
+    if (large.negative == small.negative) {
+        const std::uint64_t sum = large.significand + high;
+        if (sum < high) {  // carried: one bit more
+            low = (low >> 1) | (sum << 63) | (low & 1u);
+            high = (sum >> 1) | leadingBit;
+            ++exponent;
+        } else {
+            high = sum;
+        }
+        return pack(large.negative, exponent, high, low);
+    }
+    const std::uint64_t borrow = low != 0 ? 1 : 0;
+    low = 0 - low;
+    high = large.significand - high - borrow;
+    if (high == 0 && low == 0) return zero(false);  // x - x is +0
+    const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low);
+    if (shift >= 64) {
+        high = low << (shift - 64);
+        low = 0;
+    } else if (shift > 0) {
+        high = (high << shift) | (low >> (64 - shift));
+        low <<= shift;
+    }
+    return pack(large.negative, exponent - shift, high, low);
+}
+
+SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
+    if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
+    const bool negative = a.negative() != b.negative();
+    if (!a.isFinite() || !b.isFinite()) {
+        if (a.isZero() || b.isZero()) return SoftwareExtended::defaultNaN();  // zero times infinity
+        return SoftwareExtended::infinity(negative);
+    }
+    if (a.isZero() || b.isZero()) return zero(negative);
+    const Parts pa = a.parts(), pb = b.parts();
+    auto [high, low] = wide::multiply(pa.significand, pb.significand);
+    int exponent = pa.exponent + pb.exponent + 64;
+    if ((high & leadingBit) == 0) {
+        high = (high << 1) | (low >> 63);
+        low <<= 1;
+        --exponent;
+    }
+    return SoftwareExtended::pack(negative, exponent, high, low);
+}
+
+SoftwareExtended SoftwareExtended::quotient(SoftwareExtended a, SoftwareExtended b) {
+    if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
+    const bool negative = a.negative() != b.negative();
+    if (!a.isFinite()) return b.isFinite() ? infinity(negative) : defaultNaN();
+    if (!b.isFinite()) return zero(negative);
+    if (b.isZero()) return a.isZero() ? defaultNaN() : infinity(negative);
+    if (a.isZero()) return zero(negative);
+    const Parts pa = a.parts(), pb = b.parts();
+    // The quotient's 64 bits, then the remainder for the rounding.
+    const bool shifted = pa.significand >= pb.significand;
+    const wide::Division d = shifted ? wide::divide(pa.significand >> 1, pa.significand << 63, pb.significand)
+                                     : wide::divide(pa.significand, 0, pb.significand);
+    const int exponent = pa.exponent - pb.exponent - (shifted ? 63 : 64);
+    return pack(negative, exponent, d.quotient, roundingWord(d.remainder, pb.significand));
+}
+
+SoftwareExtended SoftwareExtended::squareRoot() const {
+    if (isNaN()) return quieted(*this);
+    if (isZero()) return *this;
+    if (negative()) return defaultNaN();
+    if (!isFinite()) return *this;
+    const Parts p = parts();
+    // The root of N = significand x 2^s, s being 63 or 64 so that the
+    // exponent left over is even; N lies in [2^126, 2^128).
+    const bool odd = ((p.exponent - 63) & 1) != 0;
+    const int s = odd ? 64 : 63;
+    const std::uint64_t high = odd ? p.significand : p.significand >> 1;
+    const std::uint64_t low = odd ? 0 : p.significand << 63;
+    // A first root from the 64-bit one, one Newton step, then exact steps.
+    const double estimate = std::ldexp(std::sqrt(static_cast<double>(high)), 32);
+    std::uint64_t root = estimate >= 0x1p64 ? ~0ull : static_cast<std::uint64_t>(estimate);
+    if (high == ~0ull) {
+        root = ~0ull;  // N is at least (2^64 - 1) 2^64
+    } else {
+        if (root <= high) root = ~0ull;  // N / root must fit 64 bits: start from above
+        const wide::Division d = wide::divide(high, low, root);
+        root = (root >> 1) + (d.quotient >> 1) + (root & d.quotient & 1u);
+    }
+    auto squareAbove = [&](std::uint64_t r) {  // r^2 > N
+        const wide::Product square = wide::multiply(r, r);
+        return square.high > high || (square.high == high && square.low > low);
+    };
+    while (squareAbove(root)) --root;
+    while (root != ~0ull && !squareAbove(root + 1)) ++root;
+    const wide::Product square = wide::multiply(root, root);
+    const std::uint64_t restLow = low - square.low;
+    const std::uint64_t restHigh = high - square.high - (low < square.low ? 1 : 0);
+    // The exact root lies above root + 1/2 exactly when N - root^2 > root.
+    std::uint64_t word = 0;
+    if (restHigh != 0 || restLow > root) word = leadingBit | quietBit;
+    else if (restLow != 0) word = quietBit;
+    return pack(false, (p.exponent - s) / 2, root, word);
+}
+
+SoftwareExtended SoftwareExtended::floor() const {
+    if (isNaN()) return quieted(*this);
+    if (!isFinite() || isZero()) return *this;
+    const Parts p = parts();
+    if (p.exponent >= 0) return *this;  // whole already
+    if (p.exponent <= -64) return p.negative ? SoftwareExtended(-1) : zero(false);
+    const std::uint64_t unit = 1ull << -p.exponent;
+    const std::uint64_t fraction = p.significand & (unit - 1);
+    if (fraction == 0) return *this;
+    std::uint64_t whole = p.significand - fraction;
+    if (!p.negative) return fromParts(false, whole, p.exponent);
+    whole += unit;
+    return whole == 0 ? fromParts(true, 1, 64 + p.exponent) : fromParts(true, whole, p.exponent);
+}
+
+SoftwareExtended SoftwareExtended::remainder(SoftwareExtended a, SoftwareExtended b) {
+    if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
+    if (!a.isFinite() || b.isZero()) return defaultNaN();
+    if (!b.isFinite() || a.isZero()) return a;
+    const Parts pa = a.parts(), pb = b.parts();
+    if (magnitudeBelow(pa, pb)) return a;
+    // significand(a) x 2^(ea - eb) mod significand(b), a bit at a time.
+    std::uint64_t rest = pa.significand >= pb.significand ? pa.significand - pb.significand : pa.significand;
+    for (int step = pa.exponent - pb.exponent; step > 0; --step) {
+        const bool carried = (rest & leadingBit) != 0;
+        rest <<= 1;
+        if (carried || rest >= pb.significand) rest -= pb.significand;
+    }
+    return fromParts(pa.negative, rest, pb.exponent);
+}
+
+std::int32_t SoftwareExtended::roundToInt32() const {
+    constexpr std::int32_t indefinite = INT32_MIN;
+    if (!isFinite()) return indefinite;
+    const Parts p = parts();
+    if (p.significand == 0) return 0;
+    if (p.exponent >= 0) return indefinite;  // 2^63 or more
+    const int shift = -p.exponent;
+    std::uint64_t whole = 0;
+    if (shift <= 64) {
+        whole = shift == 64 ? 0 : p.significand >> shift;
+        const bool roundBit = (p.significand >> (shift - 1)) & 1u;
+        const bool sticky = (p.significand & ((1ull << (shift - 1)) - 1)) != 0;
+        if (roundBit && (sticky || (whole & 1u))) ++whole;
+    }
+    if (p.negative) return whole <= 0x80000000u ? static_cast<std::int32_t>(-static_cast<std::int64_t>(whole)) : indefinite;
+    return whole <= 0x7FFFFFFFu ? static_cast<std::int32_t>(whole) : indefinite;
+}
+
+template <class Format>
+std::uint64_t SoftwareExtended::toBinary() const {
+    constexpr int f = Format::fractionBits;
+    constexpr int totalBits = 1 + Format::exponentBits + f;
+    constexpr std::uint64_t maxBiased = (1u << Format::exponentBits) - 1;
+    constexpr int lowestStep = 1 - Format::bias - f;  // the exponent of the smallest subnormal
+    const std::uint64_t sign = negative() ? 1ull << (totalBits - 1) : 0;
+    const std::uint64_t fractionMask = (1ull << f) - 1;
+    if (isNaN()) return sign | (maxBiased << f) | (1ull << (f - 1)) | ((significand_ >> (63 - f)) & fractionMask);
+    if (!isFinite()) return sign | (maxBiased << f);
+    if (isZero()) return sign;
+    const Parts p = parts();
+    int step = p.exponent + 63 - f;
+    if (step < lowestStep) step = lowestStep;
+    const int shift = step - p.exponent;  // at least 63 - f
+    std::uint64_t kept = 0;
+    bool roundBit = false, sticky = true;
+    if (shift < 64) {
+        kept = p.significand >> shift;
+        roundBit = (p.significand >> (shift - 1)) & 1u;
+        sticky = (p.significand & ((1ull << (shift - 1)) - 1)) != 0;
+    } else if (shift == 64) {
+        roundBit = true;  // the leading bit
+        sticky = (p.significand << 1) != 0;
+    }
+    if (roundBit && (sticky || (kept & 1u))) ++kept;
+    if (kept >> (f + 1)) {  // rounded up to the next power of two
+        kept >>= 1;
+        ++step;
+    }
+    if (kept < (1ull << f)) return sign | kept;  // subnormal (or zero)
+    const std::uint64_t biased = static_cast<std::uint64_t>(step + f + Format::bias);
+    if (biased >= maxBiased) return sign | (maxBiased << f);
+    return sign | (biased << f) | (kept & fractionMask);
+}
+
+template std::uint64_t SoftwareExtended::toBinary<SoftwareExtended::FloatFormat>() const;
+template std::uint64_t SoftwareExtended::toBinary<SoftwareExtended::DoubleFormat>() const;
+
+}  // namespace landscape

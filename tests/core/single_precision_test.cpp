@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "program/driver.h"
+#include "program/run_state.h"
+#include "app/render_tool/scripted_platform.h"
+
+namespace landscape {
+namespace {
+
+std::uint64_t pictureFingerprint(const GraphicsScreen& screen) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const std::uint8_t pixel : screen.pixels) hash = (hash ^ pixel) * 1099511628211ull;
+    return hash;
+}
+
+// Pictures that come out different (by a few pixels) when a value meant to
+// be stored as a Real keeps extra bits in a wider register, as with 32-bit
+// x87 maths, or when a seed is read with other than the Extended's width.
+TEST(SinglePrecisionPictureTest, SevenLevelsAsOnEveryMachine) {
+    struct Case { const char* seed; std::uint64_t fingerprint; };
+    const Case cases[] = {
+        {"16777217", 5502636572878241108ull},
+        {"59", 2160927353914963516ull},
+        {"7640", 9561638463112652111ull},
+        {"1.00000005960464478", 4460165988571951291ull},
+        {"3.4028235677973366E38", 1108011699051274046ull},
+    };
+    for (const Case& c : cases) {
+        ScriptedPlatform platform({c.seed, "7"});
+        RunState run(platform);
+        runProgram(run);
+        EXPECT_EQ(pictureFingerprint(run.graphics), c.fingerprint) << "seed " << c.seed;
+    }
+}
+
+}  // namespace
+}  // namespace landscape

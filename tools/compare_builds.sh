@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs two builds of landscape-render on the same 200 cases and reports every
+# case whose outputs differ: standard output (the text screen and the
+# heights), standard error (stop lines, messages), exit status and the PNG's
+# bytes. The second build may run through an emulator or wine (--runner).
+#
+#   tools/compare_builds.sh [--runner 'qemu-aarch64 -L /usr/aarch64-linux-gnu'] [-j N] A B
+#
+# A and B are build folders (holding landscape-render or landscape-render.exe)
+# or the programs themselves. Exit status 0 when every case agrees; KEEP=1
+# keeps the outputs (the folder is named at the end).
+set -uo pipefail
+
+usage() { echo "usage: $0 [--runner COMMAND] [-j N] BUILD_A BUILD_B" >&2; exit 2; }
+runner=()
+jobs=4
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runner) [ $# -ge 2 ] || usage; read -ra runner <<<"$2"; shift 2 ;;
+    -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
+    -*) usage ;;
+    *) break ;;
+  esac
+done
+[ $# -eq 2 ] || usage
+
+program() {
+  local where=$1
+  if [ -d "$where" ]; then
+    for name in landscape-render landscape-render.exe; do
+      [ -f "$where/$name" ] && { echo "$(cd "$where" && pwd)/$name"; return; }
+    done
+    echo "$0: no landscape-render in $where" >&2; exit 2
+  fi
+  [ -f "$where" ] || { echo "$0: $where not found" >&2; exit 2; }
+  echo "$(cd "$(dirname "$where")" && pwd)/$(basename "$where")"
+}
+# The runs start in folders of their own: a runner given by a relative path
+# is found from here.
+if [ "${#runner[@]}" -gt 0 ] && [[ ${runner[0]} == */* && ${runner[0]} != /* ]]; then
+  runner[0]=$PWD/${runner[0]}
+fi
+tool_a=$(program "$1") || exit 2
+tool_b=$(program "$2") || exit 2
+
+# Seeds of every form the seed prompt reads, and some it refuses.
+seeds=(
+  1 2 3 0 7 42 59 7640 12345 65535 65536 2147483647 2147483648 4294967297 16777217
+  -1 -7 -0 -12345 -2147483648 -2147483649
+  0.5 .5 1. 3.14159 -2.5 1.00000005960464478 0.1 99999.99
+  1E3 1e3 2.5E-3 1E+2 -1E2 545532108639E-31 3.4028235677973366E38 1E38 1E39 -1E39 1E-39 1E-46
+  '&H10' '&HFFFF' '&hff' '&H7FFFFFFF' '&HFFFFFFFF' '&O17' '&o777' '&B101' '&b11111111'
+  abc 1x '  12  ' '1,2' +5 --3 '&' '&H' '&HG' 1E . - '' ' '
+)
+levels=(0 1 2 3 4 5 6 7 '' 8 15 x 3.7)
+# Runs that stop or fail in other ways; the rest is seeds x levels.
+specials=(
+  "1|7|--scale|2"
+  "5|3|--scale|8"
+  "1|1|--png|missing/dir/x.png"
+  "2|2|--heights|missing/dir/h"
+  "1|7|--scale|9"
+  "1|7|--bogus"
+  "1|7|--seed"
+  "9|8"
+  "1|99999"
+  "1|-1"
+)
+cases=("${specials[@]}")
+count=200
+for ((k = 0; ${#cases[@]} < count; ++k)); do
+  cases+=("${seeds[k % ${#seeds[@]}]}|${levels[k % ${#levels[@]}]}")
+done
+
+work=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+
+# One case for one build: its outputs land in the folder it runs in.
+run_case() {
+  local folder=$1 tool=$2 spec=$3
+  shift 3
+  local fields
+  IFS='|' read -ra fields <<<"$spec|"
+  mkdir -p "$folder"
+  (
+    cd "$folder" || exit
+    "$@" "$tool" --seed "${fields[0]}" --levels "${fields[1]}" --screen --heights - \
+      --png picture.png "${fields[@]:2}" >stdout 2>stderr </dev/null
+    echo $? >status
+  )
+}
+
+running=0
+for i in "${!cases[@]}"; do
+  run_case "$work/$i/a" "$tool_a" "${cases[i]}" &
+  run_case "$work/$i/b" "$tool_b" "${cases[i]}" "${runner[@]}" &
+  running=$((running + 2))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+done
+wait
+
+differences=0
+for i in "${!cases[@]}"; do
+  what=()
+  for output in stdout stderr status picture.png; do
+    a=$work/$i/a/$output b=$work/$i/b/$output
+    if [ -e "$a" ] || [ -e "$b" ]; then
+      cmp -s "$a" "$b" || what+=("$output")
+    fi
+  done
+  if [ "${#what[@]}" -gt 0 ]; then
+    differences=$((differences + 1))
+    echo "differs: case $i (${cases[i]//|/ }): ${what[*]}"
+  fi
+done
+echo "compared ${#cases[@]} cases: $differences differ${KEEP:+ (outputs in $work)}"
+[ "$differences" -eq 0 ]
