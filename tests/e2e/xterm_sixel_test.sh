@@ -64,7 +64,15 @@ fi
 
 # Keys go to the window under the pointer (there is no window manager).
 xdotool mousemove 10 10
-sleep 0.5
+# Typed only once the program has cleared the white window to its black text
+# screen: keys sent before the window takes input would be lost on a busy
+# machine.
+text_screen_shown() {
+  screenshot "${WIDTH}x${HEIGHT}+0+0" "$work/start.png"
+  [ "$(convert "$work/start.png" -fuzz 1% -fill black +opaque white -negate -format '%[fx:round(mean*w*h)]' info:)" \
+    -gt $((WIDTH * HEIGHT / 2)) ]
+}
+wait_for text_screen_shown
 xdotool type --delay 30 "1"; xdotool key Return
 xdotool type --delay 30 "7"; xdotool key Return
 
