@@ -63,11 +63,11 @@ void TerminalPlatform::collectInput(KeyQueue& keys, bool& breakRequest) {
 }
 
 void TerminalPlatform::waitForInput() {
-    if (!typed_.empty() || breakPending_ || inputOver()) return;
-    if (noteSignals()) {
-        repaint();
-        return;
-    }
+    // Signals first: taking them in empties the wake pipe, so a break noted
+    // here must end the wait before it starts, or nothing would end it.
+    const bool resized = noteSignals();
+    if (resized) repaint();
+    if (resized || !typed_.empty() || breakPending_ || inputOver()) return;
     flush();
     const int watched[2] = {inputFd_, signalWakeFd()};
     bool ready[2] = {false, false};
