@@ -11,6 +11,14 @@
 
 namespace landscape::elementary {
 
+// The kernels are short and called with values in the unit's registers:
+// inlined, the products of independent terms overlap.
+#if defined(__GNUC__)
+#define LANDSCAPE_KERNEL [[gnu::always_inline]] inline
+#else
+#define LANDSCAPE_KERNEL inline
+#endif
+
 // pi/4 as held in the working format, and its exact multiples.
 template <class X> inline constexpr X quarterPi = X::fromParts(false, 0xC90FDAA22168C235u, -64);
 template <class X> inline constexpr X halfPi = X::fromParts(false, 0xC90FDAA22168C235u, -63);
@@ -108,7 +116,7 @@ template <class X> inline constexpr X sqrt2 = X::fromParts(false, 0xB504F333F9DE
 // c[0] + c[1] z + c[2] z^2 + ..., by Estrin's scheme: pairs, then pairs of
 // pairs, so that independent products can overlap.
 template <class X, std::size_t N>
-X polynomial(X z, const X (&c)[N]) {
+LANDSCAPE_KERNEL X polynomial(X z, const X (&c)[N]) {
     X terms[(N + 1) / 2];
     std::size_t count = (N + 1) / 2;
     for (std::size_t i = 0; i < count; ++i) terms[i] = 2 * i + 1 < N ? c[2 * i] + c[2 * i + 1] * z : c[2 * i];
@@ -126,14 +134,14 @@ X polynomial(X z, const X (&c)[N]) {
 
 // sin r for |r| <= pi/4, given z = r * r.
 template <class X>
-X sineKernel(X r, X z) {
+LANDSCAPE_KERNEL X sineKernel(X r, X z) {
     return r + (r * z) * polynomial(z, sineCoefficients<X>);
 }
 
 // cos r for |r| <= pi/4, given z = r * r. The rounding error of 1 - z/2 is
 // taken back exactly, (1 - w) - z/2, before the small terms are added.
 template <class X>
-X cosineKernel(X z) {
+LANDSCAPE_KERNEL X cosineKernel(X z) {
     const X half = z * X(0.5);
     const X w = X(1) - half;
     return w + (((X(1) - w) - half) + (z * z) * polynomial(z, cosineCoefficients<X>));
@@ -149,7 +157,7 @@ struct Reduced {
 };
 
 template <class X>
-Reduced<X> reduce(X magnitude) {
+LANDSCAPE_KERNEL Reduced<X> reduce(X magnitude) {
     X r = magnitude < twoPi<X> ? magnitude : X::remainder(magnitude, twoPi<X>);
     unsigned quadrant = 0;
     if (!(r < pi<X>)) {
@@ -169,7 +177,7 @@ Reduced<X> reduce(X magnitude) {
 
 // sin(r + q pi/2) from the kernels.
 template <class X>
-X sineOfQuadrant(const Reduced<X>& reduced, X z) {
+LANDSCAPE_KERNEL X sineOfQuadrant(const Reduced<X>& reduced, X z) {
     const X value = (reduced.quadrant & 1u) ? cosineKernel(z) : sineKernel(reduced.r, z);
     return reduced.quadrant >= 2 ? -value : value;
 }

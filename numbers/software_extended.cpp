@@ -62,14 +62,16 @@ bool magnitudeBelow(const Parts& a, const Parts& b) {
 
 SoftwareExtended SoftwareExtended::add(SoftwareExtended a, SoftwareExtended b, bool subtract) {
     if (subtract) b = -b;
-    if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
-    if (!a.isFinite() || !b.isFinite()) {
-        if (a.isFinite()) return b;
-        if (b.isFinite() || a.negative() == b.negative()) return a;
-        return defaultNaN();  // infinity minus infinity
+    if (!a.isNormal() || !b.isNormal()) {
+        if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
+        if (!a.isFinite() || !b.isFinite()) {
+            if (a.isFinite()) return b;
+            if (b.isFinite() || a.negative() == b.negative()) return a;
+            return defaultNaN();  // infinity minus infinity
+        }
+        if (b.isZero()) return a.isZero() ? zero(a.negative() && b.negative()) : a;
+        if (a.isZero()) return b;
     }
-    if (b.isZero()) return a.isZero() ? zero(a.negative() && b.negative()) : a;
-    if (a.isZero()) return b;
     Parts large = a.parts(), small = b.parts();
     if (magnitudeBelow(large, small)) std::swap(large, small);
     std::uint64_t high, low;
@@ -102,13 +104,15 @@ SoftwareExtended SoftwareExtended::add(SoftwareExtended a, SoftwareExtended b, b
 }
 
 SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
-    if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
     const bool negative = a.negative() != b.negative();
-    if (!a.isFinite() || !b.isFinite()) {
-        if (a.isZero() || b.isZero()) return SoftwareExtended::defaultNaN();  // zero times infinity
-        return SoftwareExtended::infinity(negative);
+    if (!a.isNormal() || !b.isNormal()) {
+        if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
+        if (!a.isFinite() || !b.isFinite()) {
+            if (a.isZero() || b.isZero()) return SoftwareExtended::defaultNaN();  // zero times infinity
+            return SoftwareExtended::infinity(negative);
+        }
+        if (a.isZero() || b.isZero()) return zero(negative);
     }
-    if (a.isZero() || b.isZero()) return zero(negative);
     const Parts pa = a.parts(), pb = b.parts();
     auto [high, low] = wide::multiply(pa.significand, pb.significand);
     int exponent = pa.exponent + pb.exponent + 64;
@@ -121,12 +125,14 @@ SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
 }
 
 SoftwareExtended SoftwareExtended::quotient(SoftwareExtended a, SoftwareExtended b) {
-    if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
     const bool negative = a.negative() != b.negative();
-    if (!a.isFinite()) return b.isFinite() ? infinity(negative) : defaultNaN();
-    if (!b.isFinite()) return zero(negative);
-    if (b.isZero()) return a.isZero() ? defaultNaN() : infinity(negative);
-    if (a.isZero()) return zero(negative);
+    if (!a.isNormal() || !b.isNormal()) {
+        if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
+        if (!a.isFinite()) return b.isFinite() ? infinity(negative) : defaultNaN();
+        if (!b.isFinite()) return zero(negative);
+        if (b.isZero()) return a.isZero() ? defaultNaN() : infinity(negative);
+        if (a.isZero()) return zero(negative);
+    }
     const Parts pa = a.parts(), pb = b.parts();
     // The quotient's 64 bits, then the remainder for the rounding.
     const bool shifted = pa.significand >= pb.significand;

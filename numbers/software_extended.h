@@ -34,6 +34,10 @@ public:
     static constexpr SoftwareExtended fromParts(bool negative, std::uint64_t significand, int exponent) {
         if (significand == 0) return fromBits(negative, 0, 0);
         const int shift = std::countl_zero(significand);
+        const int biased = exponent - shift + 63 + exponentBias;
+        if (biased > 0 && biased < maxBiasedExponent) {
+            return fromBits(negative, static_cast<std::uint16_t>(biased), significand << shift);
+        }
         return pack(negative, exponent - shift, significand << shift, 0);
     }
     static constexpr SoftwareExtended fromBits(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
@@ -53,6 +57,8 @@ public:
     constexpr bool isNaN() const { return biasedExponent() == maxBiasedExponent && significand_ != leadingBit; }
     constexpr bool isFinite() const { return biasedExponent() != maxBiasedExponent; }
     constexpr bool isZero() const { return biasedExponent() == 0 && significand_ == 0; }
+    // Neither zero, subnormal, infinite nor NaN: the operations' quick path.
+    constexpr bool isNormal() const { return static_cast<std::uint16_t>(biasedExponent() - 1) < maxBiasedExponent - 1; }
 
     // A finite value as +-significand x 2^exponent, the significand's
     // leading bit set unless the value is zero.

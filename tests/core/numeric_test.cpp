@@ -150,33 +150,42 @@ long double ulpsApart(Extended actual, long double expected) {
     return std::fabs(asLongDouble(actual) - expected) / ulp;
 }
 
+// The arguments of a sweep, each made in Extended so that the function and
+// its reference see the same value.
+Extended sweep(int i, double step) { return Extended(i) * Extended(step); }
+
 TEST(FunctionTest, SineAndCosineAreWithinAnUlp) {
     NumericFaults faults;
     // Within pi/4 no reduction is needed.
-    for (double x = -0.78; x <= 0.78; x += 0.0009765625 * 1.1) {
-        EXPECT_LE(ulpsApart(sinReal(faults, x), std::sin(static_cast<long double>(x))), 1) << x;
-        EXPECT_LE(ulpsApart(cosReal(faults, x), std::cos(static_cast<long double>(x))), 1) << x;
+    for (int i = -726; i <= 726; ++i) {
+        const Extended x = sweep(i, 0.0009765625 * 1.1);
+        const long double v = asLongDouble(x);
+        EXPECT_LE(ulpsApart(sinReal(faults, x), std::sin(v)), 1) << double(v);
+        EXPECT_LE(ulpsApart(cosReal(faults, x), std::cos(v)), 1) << double(v);
     }
     // Beyond it the argument is reduced by the held pi/4, whose error grows
     // with the number of quarter turns taken off: tiny for the angles drawn.
-    for (double x = -8; x <= 8; x += 0.001953125 * 3.1) {
-        EXPECT_NEAR(double(asLongDouble(sinReal(faults, x)) - std::sin(static_cast<long double>(x))), 0.0, 0x1p-60) << x;
-        EXPECT_NEAR(double(asLongDouble(cosReal(faults, x)) - std::cos(static_cast<long double>(x))), 0.0, 0x1p-60) << x;
+    for (int i = -1321; i <= 1321; ++i) {
+        const Extended x = sweep(i, 0.001953125 * 3.1);
+        const long double v = asLongDouble(x);
+        EXPECT_NEAR(double(asLongDouble(sinReal(faults, x)) - std::sin(v)), 0.0, 0x1p-60) << double(v);
+        EXPECT_NEAR(double(asLongDouble(cosReal(faults, x)) - std::cos(v)), 0.0, 0x1p-60) << double(v);
     }
     for (double x : {1e6, -123456.789}) {  // the remainder's path
-        EXPECT_NEAR(sinReal(faults, x).toDouble(), double(std::sin(static_cast<long double>(x))), 1e-9) << x;
+        EXPECT_NEAR(sinReal(faults, x).toDouble(), double(std::sin(asLongDouble(x))), 1e-9) << x;
     }
     EXPECT_FALSE(faults.pending());
 }
 
 TEST(FunctionTest, SineAndCosineTogetherAreTheSameBits) {
     NumericFaults faults;
-    for (double x = -7; x <= 7; x += 0.0137) {
+    for (int i = -511; i <= 511; ++i) {
+        const Extended x = sweep(i, 0.0137);
         const SineAndCosine both = sinCosReal(faults, x);
-        EXPECT_EQ(both.sine.significandBits(), sinReal(faults, x).significandBits()) << x;
-        EXPECT_EQ(both.sine.signAndExponent(), sinReal(faults, x).signAndExponent()) << x;
-        EXPECT_EQ(both.cosine.significandBits(), cosReal(faults, x).significandBits()) << x;
-        EXPECT_EQ(both.cosine.signAndExponent(), cosReal(faults, x).signAndExponent()) << x;
+        EXPECT_EQ(both.sine.significandBits(), sinReal(faults, x).significandBits()) << i;
+        EXPECT_EQ(both.sine.signAndExponent(), sinReal(faults, x).signAndExponent()) << i;
+        EXPECT_EQ(both.cosine.significandBits(), cosReal(faults, x).significandBits()) << i;
+        EXPECT_EQ(both.cosine.signAndExponent(), cosReal(faults, x).signAndExponent()) << i;
     }
     EXPECT_TRUE(sinCosReal(faults, -0.0).sine.negative());
     EXPECT_EQ(sinCosReal(faults, 0).cosine, Extended(1));
@@ -187,12 +196,13 @@ TEST(FunctionTest, SineAndCosineTogetherAreTheSameBits) {
 
 TEST(FunctionTest, ArctangentIsWithinTwoUlps) {
     for (double x : {1e-30, 0x1p-7, 0.0078125 * 1.5, 0.1, 0.3, 0.5, 0.99, 1.01, 2.0, 7.5, 100.0, 1e10, 1e300}) {
-        for (double v : {x, -x}) {
-            EXPECT_LE(ulpsApart(atanReal(v), std::atan(static_cast<long double>(v))), 2) << v;
+        for (Extended v : {Extended(x), -Extended(x)}) {
+            EXPECT_LE(ulpsApart(atanReal(v), std::atan(asLongDouble(v))), 2) << x;
         }
     }
-    for (double x = 0; x <= 2.1; x += 0.000977 * 1.3) {
-        EXPECT_LE(ulpsApart(atanReal(x), std::atan(static_cast<long double>(x))), 2) << x;
+    for (int i = 0; i <= 1653; ++i) {
+        const Extended x = sweep(i, 0.000977 * 1.3);
+        EXPECT_LE(ulpsApart(atanReal(x), std::atan(asLongDouble(x))), 2) << i;
     }
 }
 
@@ -200,7 +210,7 @@ TEST(FunctionTest, PowerOfAFractionalExponentIsWithinAFewUlps) {
     NumericFaults faults;
     for (double base : {0.001, 0.5, 1.8, 2.0, 10.0, 12345.678}) {
         for (double exponent : {-3.5, -0.25, 0.5, 1.5, 7.25, 100.1}) {
-            const long double expected = std::pow(static_cast<long double>(base), static_cast<long double>(exponent));
+            const long double expected = std::pow(asLongDouble(base), asLongDouble(exponent));
             // y = exponent x log2(base) is rounded before 2^y: its last bit
             // weighs about |y| ulps of the result.
             const double y = std::fabs(exponent * std::log2(base));
