@@ -28,13 +28,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The dependencies (libpng16-16, libstdc++6, libc6, ...) as dpkg-shlibdeps
+# The dependencies (libc6, libpng16-16; the C++ runtime is linked in) as dpkg-shlibdeps
 # finds them in the programs; without it, the ones they are known to need.
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libpng16-16")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libpng16-16")
 endif()
 # Debian keeps manual pages compressed.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CompressManPages.cmake)
