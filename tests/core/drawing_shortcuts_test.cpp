@@ -45,10 +45,8 @@ TEST(GridPositionTest, OtherSidesFollowTheFormulas) {
 
 // The view takes a zero quotient as its own arctangent.
 TEST(ArctangentOfZeroTest, IsTheZeroItself) {
-    for (const long double zero : {0.0L, -0.0L}) {
-        const long double angle = atanReal(Extended::fromNative(zero)).native();
-        EXPECT_EQ(angle, 0.0L);
-        EXPECT_EQ(std::signbit(angle), std::signbit(zero));
+    for (const Extended zero : {Extended(0.0), Extended(-0.0)}) {
+        EXPECT_TRUE(testing::sameBits(atanReal(zero), zero));
     }
 }
 

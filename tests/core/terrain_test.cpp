@@ -154,8 +154,8 @@ TEST(DisplacementArithmeticTest, HalvesAndQuartersOfEveryIntegerAreTheQuotients)
     NumericFaults faults;
     for (int i = -32768; i <= 32767; ++i) {
         const Extended v = static_cast<Integer>(i);
-        ASSERT_EQ((v * Extended(0.5)).native(), divide(faults, v, 2).native()) << i;
-        ASSERT_EQ((v * Extended(0.25)).native(), divide(faults, v, 4).native()) << i;
+        ASSERT_TRUE(testing::sameBits(v * Extended(0.5), divide(faults, v, 2))) << i;
+        ASSERT_TRUE(testing::sameBits(v * Extended(0.25), divide(faults, v, 4))) << i;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "numbers/errors.h"
+#include "numbers/extended.h"
 #include "screens/graphics_screen.h"
 
 namespace landscape::testing {
@@ -20,6 +21,11 @@ ErrorNumber failureOf(auto&& operation) {
     }
     ADD_FAILURE() << "no check failed";
     return ErrorNumber{};
+}
+
+// The same value bit for bit: sign, exponent and significand.
+inline bool sameBits(Extended a, Extended b) {
+    return a.signAndExponent() == b.signAndExponent() && a.significandBits() == b.significandBits();
 }
 
 using Pixels = std::set<std::pair<int, int>>;
