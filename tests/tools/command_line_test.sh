@@ -12,6 +12,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 for program in "$landscape" "$render"; do
   name=$(basename "$program")
+  name=${name%-emulated}  # a cross build's wrapper that starts it through the emulator
   "$program" --version </dev/null >"$work/out" 2>"$work/err"
   [ $? -eq 0 ] || fail "$name --version did not exit 0"
   [ "$(cat "$work/out")" = "$name $version" ] || fail "$name --version says: $(cat "$work/out")"
