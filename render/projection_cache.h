@@ -33,7 +33,9 @@ public:
     // for another side.
     explicit ProjectionCache(Integer E)
         : side_(E >= 0 && E <= largestSide ? E : -1),
-          slots_(side_ >= 0 ? std::make_unique_for_overwrite<Slot[]>(slotCount(side_)) : nullptr) {}
+          // Left uninitialised (as make_unique_for_overwrite would, which
+          // LLVM's library 14 lacks): a slot is read only once remembered.
+          slots_(side_ >= 0 ? std::unique_ptr<Slot[]>(new Slot[slotCount(side_)]) : nullptr) {}
 
     std::optional<Projection> find(Integer X, Integer Y, Real ZV) const {
         if (!holds(X, Y)) return std::nullopt;

@@ -23,6 +23,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 export LC_ALL=C.UTF-8
 
 # The run: waits for a line, then the program with the multiplexer's
