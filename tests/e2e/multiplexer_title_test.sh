@@ -20,6 +20,7 @@ cleanup() {
   # screen first: without its terminal it would detach and live on.
   screen -S "$server" -X quit >/dev/null 2>&1 || true
   tmux -L "$server" kill-server 2>/dev/null || true
+  tmux -L "$server-screen" kill-server 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -66,6 +67,9 @@ title_after=$(tmux -L "$server" display -p -t test '#{pane_title}')
 [ "$title_after" = "$title_before" ] || { echo "tmux pane title changed: '$title_before' -> '$title_after'"; exit 1; }
 echo "tmux: characters drawn, pane title unchanged ('$title_after')"
 tmux -L "$server" kill-server
+# A server of its own: one started on the socket just killed may find the
+# old server still going away, and exit.
+server="$server-screen"
 
 # GNU screen, inside a tmux pane that serves as its terminal; its last line
 # shows the window's hardstatus between brackets.
