@@ -77,10 +77,10 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
 # One case for one build: its outputs land in the folder it runs in.
 run_case() {
-  local folder=$1 tool=$2 spec=$3
+  local folder=$1 tool=$2 description=$3
   shift 3
   local fields
-  IFS='|' read -ra fields <<<"$spec|"
+  IFS='|' read -ra fields <<<"$description|"
   mkdir -p "$folder"
   (
     cd "$folder" || exit

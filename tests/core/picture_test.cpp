@@ -205,12 +205,6 @@ TEST_F(SmallestPicture, ThreeCornersJoinedBySeaLines) {
 namespace landscape {
 namespace {
 
-std::uint64_t fingerprint(const GraphicsScreen& screen) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const std::uint8_t pixel : screen.pixels) hash = (hash ^ pixel) * 1099511628211ull;
-    return hash;
-}
-
 struct PictureCase {
     const char* seed;
     const char* levels;
@@ -229,7 +223,7 @@ TEST(PictureFingerprintTest, WholePictures) {
         ScriptedPlatform platform({c.seed, c.levels});
         RunState run(platform);
         runProgram(run);
-        EXPECT_EQ(fingerprint(run.graphics), c.fingerprint) << "seed " << c.seed << " levels " << c.levels;
+        EXPECT_EQ(testing::pictureFingerprint(run.graphics), c.fingerprint) << "seed " << c.seed << " levels " << c.levels;
     }
 }
 

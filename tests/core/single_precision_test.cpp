@@ -2,18 +2,14 @@
 
 #include <cstdint>
 
+#include "test_support.h"
+
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "app/render_tool/scripted_platform.h"
 
 namespace landscape {
 namespace {
-
-std::uint64_t pictureFingerprint(const GraphicsScreen& screen) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const std::uint8_t pixel : screen.pixels) hash = (hash ^ pixel) * 1099511628211ull;
-    return hash;
-}
 
 // Pictures that come out different (by a few pixels) when a value meant to
 // be stored as a Real keeps extra bits in a wider register, as with 32-bit
@@ -31,7 +27,7 @@ TEST(SinglePrecisionPictureTest, SevenLevelsAsOnEveryMachine) {
         ScriptedPlatform platform({c.seed, "7"});
         RunState run(platform);
         runProgram(run);
-        EXPECT_EQ(pictureFingerprint(run.graphics), c.fingerprint) << "seed " << c.seed;
+        EXPECT_EQ(testing::pictureFingerprint(run.graphics), c.fingerprint) << "seed " << c.seed;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -26,6 +27,14 @@ ErrorNumber failureOf(auto&& operation) {
 // The same value bit for bit: sign, exponent and significand.
 inline bool sameBits(Extended a, Extended b) {
     return a.signAndExponent() == b.signAndExponent() && a.significandBits() == b.significandBits();
+}
+
+// A whole picture in one number (FNV-1a over its pixels): any changed
+// pixel changes it.
+inline std::uint64_t pictureFingerprint(const GraphicsScreen& screen) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::uint8_t pixel : screen.pixels) hash = (hash ^ pixel) * 1099511628211ull;
+    return hash;
 }
 
 using Pixels = std::set<std::pair<int, int>>;
