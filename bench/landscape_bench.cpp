@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/render_tool/scripted_platform.h"
 #include "program/driver.h"
 #include "program/run_state.h"
-#include "app/render_tool/scripted_platform.h"
-#include "screens/graphics_screen.h"
 #include "render/line_drawing.h"
 #include "render/sea.h"
 #include "render/view.h"
+#include "screens/graphics_screen.h"
 
 namespace {
 

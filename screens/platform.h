@@ -3,9 +3,9 @@
 // requests coming in, and somewhere to show its screens. The program itself
 // does no I/O; a terminal or the batch tool implements this.
 
+#include "screens/graphics_screen.h"
 #include "screens/keys.h"
 #include "screens/text_screen.h"
-#include "screens/graphics_screen.h"
 
 namespace landscape {
 

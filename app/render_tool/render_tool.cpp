@@ -8,10 +8,10 @@
 
 #include "app/render_tool/mesh.h"
 #include "app/render_tool/options.h"
-#include "program/driver.h"
-#include "program/run_state.h"
 #include "app/render_tool/scripted_platform.h"
 #include "image/png_image.h"
+#include "program/driver.h"
+#include "program/run_state.h"
 #include "landscape_version.h"
 
 namespace landscape {

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "numbers/numeric.h"
-#include "render/line_drawing.h"
 #include "render/line_clipping.h"
+#include "render/line_drawing.h"
 
 namespace landscape {
 namespace {

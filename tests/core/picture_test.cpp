@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "app/render_tool/scripted_platform.h"
 #include "program/driver.h"
 #include "program/run_state.h"
-#include "app/render_tool/scripted_platform.h"
 #include "render/line_clipping.h"
 #include "render/sea.h"
 #include "render/traversal.h"
