@@ -80,6 +80,12 @@ bool pictureShowing(PtySession& session, int firstColumn = 1) {
     });
 }
 
+// Waits until a whole sixel image (its DCS and the ST that ends it) has come.
+bool wholeSixelImageSent(PtySession& session) {
+    const std::string& output = session.output();
+    return session.waitUntil([&] { return output.find("\x1b\\", output.find("\x1bP")) != std::string::npos; });
+}
+
 // The modes, the cursor, the normal screen, and the colours: what the shell
 // writes next comes in the terminal's own colours.
 void expectTerminalGivenBack(PtySession& session) {
@@ -315,9 +321,8 @@ TEST(Dialogue, TheSixelPictureKeepsToTheLargestImageTheTerminalTakes) {
     PtySession session(options);
     ASSERT_TRUE(atSeedPrompt(session));
     session.type("1\r2\r");
+    ASSERT_TRUE(wholeSixelImageSent(session)) << "a whole sixel image";
     const std::string& output = session.output();
-    ASSERT_TRUE(session.waitUntil([&] { return output.find("\x1b\\", output.find("\x1bP")) != std::string::npos; }))
-        << "a whole sixel image";
     EXPECT_NE(output.find("\x1bP9;1q\"1;1;400;300#"), std::string::npos) << "a 400 x 300 sixel image";
     EXPECT_EQ(output.find("\x1bP", output.find("\x1bP") + 1), std::string::npos) << "one image only";
     session.type("q");
@@ -332,9 +337,7 @@ TEST(Dialogue, RepliesThreeHundredMillisecondsLateStillGiveTheSixelPicture) {
     PtySession session(options);
     ASSERT_TRUE(atSeedPrompt(session));
     session.type("1\r2\r");
-    const std::string& output = session.output();
-    ASSERT_TRUE(session.waitUntil([&] { return output.find("\x1b\\", output.find("\x1bP")) != std::string::npos; }))
-        << "a whole sixel image";
+    ASSERT_TRUE(wholeSixelImageSent(session)) << "a whole sixel image";
     session.type("q");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
     expectTerminalGivenBack(session);
