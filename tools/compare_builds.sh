@@ -3,26 +3,31 @@
 # case whose outputs differ: standard output (the text screen and the
 # heights), standard error (stop lines, messages), exit status and the PNG's
 # bytes. The second build may run through an emulator or wine (--runner).
+# --pixels compares the pictures by their decoded size, palette and pixels
+# instead (tools/png_pixels.py), for builds whose PNG encoder settings differ.
 #
-#   tools/compare_builds.sh [--runner 'qemu-aarch64 -L /usr/aarch64-linux-gnu'] [-j N] A B
+#   tools/compare_builds.sh [--runner 'qemu-aarch64 -L /usr/aarch64-linux-gnu'] [--pixels] [-j N] A B
 #
 # A and B are build folders (holding landscape-render or landscape-render.exe)
 # or the programs themselves. Exit status 0 when every case agrees; KEEP=1
 # keeps the outputs (the folder is named at the end).
 set -uo pipefail
 
-usage() { echo "usage: $0 [--runner COMMAND] [-j N] BUILD_A BUILD_B" >&2; exit 2; }
+usage() { echo "usage: $0 [--runner COMMAND] [--pixels] [-j N] BUILD_A BUILD_B" >&2; exit 2; }
 runner=()
 jobs=4
+pixels=
 while [ $# -gt 0 ]; do
   case $1 in
     --runner) [ $# -ge 2 ] || usage; read -ra runner <<<"$2"; shift 2 ;;
+    --pixels) pixels=1; shift ;;
     -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
     -*) usage ;;
     *) break ;;
   esac
 done
 [ $# -eq 2 ] || usage
+here=$(cd "$(dirname "$0")" && pwd)
 
 program() {
   local where=$1
@@ -102,13 +107,23 @@ for i in "${!cases[@]}"; do
 done
 wait
 
+# Two outputs agree: the same bytes, or for pictures under --pixels the same
+# decoded picture.
+same() {
+  if [ -n "$pixels" ] && [ "$3" = picture.png ] && [ -e "$1" ] && [ -e "$2" ]; then
+    cmp -s <(python3 "$here/png_pixels.py" "$1") <(python3 "$here/png_pixels.py" "$2")
+  else
+    cmp -s "$1" "$2"
+  fi
+}
+
 differences=0
 for i in "${!cases[@]}"; do
   what=()
   for output in stdout stderr status picture.png; do
     a=$work/$i/a/$output b=$work/$i/b/$output
     if [ -e "$a" ] || [ -e "$b" ]; then
-      cmp -s "$a" "$b" || what+=("$output")
+      same "$a" "$b" "$output" || what+=("$output")
     fi
   done
   if [ "${#what[@]}" -gt 0 ]; then
