@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "screens/palette.h"
+
 namespace landscape {
 
 namespace {

@@ -9,14 +9,9 @@
 
 namespace landscape {
 
-// The palette: 0 black, 1 cyan, 2 red, 3 light grey.
-struct PaletteColour { std::uint8_t red, green, blue; };
-inline constexpr PaletteColour screenPalette[4] = {
-    {0x00, 0x00, 0x00}, {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0xAA, 0xAA}};
-
 // scale 1: the exact 320 x 200 screen. scale K (2..8): 320K x 240K, each
 // pixel K wide and 1.2K tall (nearest neighbour), the shape the picture has
-// on a 4:3 display. Palette indexes equal the colour indexes, two bits a
+// on a 4:3 display. The palette is screenPalette; its indexes equal the colour indexes, two bits a
 // pixel. Throws std::invalid_argument for a scale outside 1..8.
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale = 1);
 

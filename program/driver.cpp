@@ -93,6 +93,7 @@ void runSequence(RunState& run) {
     growLandscape(run);
     DrawingContext drawing = run.drawingContext();
     renderLandscape(console, run.grid, drawing);
+    console.present();  // the picture is complete
     waitForKey(run);
 }
 

@@ -22,21 +22,32 @@ public:
 
     // Moves the keystrokes that have arrived into the queue, in typing order,
     // and raises the break request when the break key was pressed. Never
-    // blocks.
+    // blocks, and shows nothing.
     virtual void collectInput(KeyQueue& keys, bool& breakRequest) = 0;
 
     // Blocks until input (or a break, or anything else that could change what
-    // collectInput finds) may have arrived. May return early.
+    // collectInput finds) may have arrived. May return early. The core always
+    // presents the screens right before it waits.
     virtual void waitForInput() = 0;
 
-    // The screens changed. Called before every wait and when the picture is
-    // complete; what is shown must be up to date when this returns.
+    // Shows the screens as they stand; what is shown must be up to date when
+    // this returns. The core calls it
+    //  - before every wait for input;
+    //  - on the text screen once more, right before the graphics screen
+    //    replaces it (GraphicsScreen::showing is still false then);
+    //  - when the picture is complete, before the final key is looked for,
+    //    so that a key typed ahead ends the run only after the picture was
+    //    shown.
+    // Between these calls the core changes the screens without telling. They
+    // stay at the same address until restoreStartMode returns, so a platform
+    // may show them again on its own (after a window resize, say); it then
+    // shows them as they stand at that moment.
     virtual void present(const Screens& screens) = 0;
 
     // The run is over: give the display back as it was at the start. When the
     // graphics screen was showing, the start mode returns blank with the
     // cursor at the top left; otherwise the text screen stays as it stands,
-    // with the cursor shown at the cursor cell.
+    // with the cursor shown at the cursor cell. Called once, last.
     virtual void restoreStartMode(const Screens& screens) = 0;
 };
 

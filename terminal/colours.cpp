@@ -1,6 +1,6 @@
 #include "terminal/colours.h"
 
-#include "image/png_image.h"
+#include "screens/palette.h"
 
 namespace landscape::terminal {
 namespace {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "screens/palette.h"
 #include "tests/terminal/picture_png_decoder.h"
 #include "tests/terminal/picture_test_screens.h"
 
