@@ -5,13 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/render_tool/scripted_platform.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "render/line_drawing.h"
-#include "render/sea.h"
-#include "render/view.h"
+#include "render/traversal.h"
 #include "screens/graphics_screen.h"
+#include "scripted/scripted_platform.h"
 
 namespace {
 
@@ -28,62 +27,36 @@ void growAndDraw(benchmark::State& state) {
 }
 BENCHMARK(growAndDraw)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
 
-// The segments of the seed 1, N = 7 picture, in drawing order: the grid is
-// walked as the drawing walks it, and each vertex's segment is read off the
-// pen before and after it moves.
-struct Segment {
-    Real x1, y1, x2, y2;
-    Integer colour;
-};
-
-class SegmentRecorder {
-public:
-    explicit SegmentRecorder(RunState& run) : run_(run), context_(run.drawingContext()) {}
-
-    void plot(Integer X, Integer Y) {
-        DrawingState& d = run_.drawing;
-        const Integer E = run_.grid.E;
-        d.ZV = run_.grid.readHeight(X, Y);
-        d.XV = toReal(run_.faults, divide(run_.faults, Y, E) * Extended(10000));
-        d.YV = toReal(run_.faults, divide(run_.faults, X, E) * Extended(10000) - divide(run_.faults, d.XV, 2));
-        const bool starts = d.startsPolyline();
-        const Real fromX = d.LX, fromY = d.LY;
-        const Integer colourBefore = d.C;
-        clipToSea(context_);
-        if (!starts && (d.LX != fromX || d.LY != fromY)) add(fromX, fromY, d.LX, d.LY, colourBefore);
-        const Real pieceX = d.LX, pieceY = d.LY;
-        drawPoint(context_);
-        add(starts ? d.LX : pieceX, starts ? d.LY : pieceY, d.LX, d.LY, d.C);
-    }
-    std::vector<Segment> segments;
-
-private:
-    void add(Real x1, Real y1, Real x2, Real y2, Integer colour) {
-        segments.push_back({x1, 40 - y1, x2, 40 - y2, colour});
-    }
-    RunState& run_;
-    DrawingContext context_;
-};
-
-std::vector<Segment> segmentsOfSeedOne() {
+// The strokes of the seed 1, N = 7 picture, in drawing order, as the walk
+// over the grid hands them to be drawn.
+std::vector<Stroke> strokesOfSeedOne() {
     ScriptedPlatform platform({"1", "7"});
     RunState run(platform);
     runProgram(run);
-    SegmentRecorder recorder(run);
-    const Integer E = run.grid.E;
-    for (Integer X = 0; X <= E; ++X) {
-        run.drawing.P = newPolyline;
-        for (Integer Y = 0; Y <= X; ++Y) recorder.plot(X, Y);
+    NumericFaults faults;
+    const View view = makeView(run.params.view, faults);
+    std::vector<Stroke> strokes;
+    GridWalk walk(run.grid, view, faults, [&](const Stroke& stroke) { strokes.push_back(stroke); });
+    walk.walkAllFamilies();
+    return strokes;
+}
+
+// The line drawing of the picture alone: the segments as the strokes give
+// them, flipped, drawn through the general way (Real and Extended ends).
+struct Segment {
+    Real x1, y1;
+    Extended x2, y2;
+    Integer colour;
+};
+
+std::vector<Segment> segmentsOfSeedOne() {
+    std::vector<Segment> segments;
+    NumericFaults faults;
+    for (const Stroke& s : strokesOfSeedOne()) {
+        segments.push_back({s.LX, toReal(faults, Extended(40) - Extended(s.LY)), Extended(s.PX),
+                            Extended(40) - Extended(s.PY), s.C});
     }
-    for (Integer Y = 0; Y <= E; ++Y) {
-        run.drawing.P = newPolyline;
-        for (Integer X = Y; X <= E; ++X) recorder.plot(X, Y);
-    }
-    for (Integer I = 0; I <= E; ++I) {
-        run.drawing.P = newPolyline;
-        for (Integer J = 0; J <= E - I; ++J) recorder.plot(static_cast<Integer>(J + I), J);
-    }
-    return recorder.segments;
+    return segments;
 }
 
 void drawLineAlone(benchmark::State& state) {
@@ -105,9 +78,9 @@ BENCHMARK(drawLineAlone)->Unit(benchmark::kMicrosecond);
 void drawWholeLineAlone(benchmark::State& state) {
     std::vector<std::pair<PixelPoint, PixelPoint>> ends;
     std::vector<Integer> colours;
-    for (const Segment& s : segmentsOfSeedOne()) {
-        ends.push_back({{Integer(s.x1), Integer(s.y1)}, {Integer(s.x2), Integer(s.y2)}});
-        colours.push_back(s.colour);
+    for (const Stroke& s : strokesOfSeedOne()) {
+        ends.push_back({{Integer(s.LX), Integer(40 - s.LY)}, {Integer(s.PX), Integer(40 - s.PY)}});
+        colours.push_back(s.C);
     }
     GraphicsScreen screen;
     screen.showing = true;

@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/render_tool/scripted_platform.h"
 #include "image/png_image.h"
 #include "program/driver.h"
 #include "program/run_state.h"
+#include "scripted/scripted_platform.h"
 #include "terminal/graphics_view.h"
 #include "terminal/picture_kitty.h"
 #include "terminal/picture_sixel.h"

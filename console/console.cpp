@@ -1,6 +1,7 @@
 #include "console/console.h"
 
-#include "numbers/number_text.h"
+#include "numbers/format_number.h"
+#include "numbers/parse_number.h"
 
 namespace landscape {
 

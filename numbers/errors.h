@@ -6,10 +6,8 @@
 namespace landscape {
 
 enum class ErrorNumber : std::uint8_t {
-    ReturnWithoutCall = 3,
     InvalidArgument = 5,
     Overflow = 6,
-    OutOfMemory = 7,
     SubscriptOutOfRange = 9,
     DivisionByZero = 11,
 };

@@ -4,7 +4,7 @@
 
 #include "numbers/errors.h"
 #include "numbers/exact_decimal.h"
-#include "numbers/number_text.h"
+#include "numbers/format_number.h"
 
 namespace landscape {
 namespace {

@@ -1,7 +1,8 @@
+#include "numbers/parse_number.h"
+
 #include <cstdint>
 #include <optional>
 
-#include "numbers/number_text.h"
 #include "numbers/numeric.h"
 
 namespace landscape {

@@ -1,10 +1,11 @@
 #include "program/driver.h"
 
 #include "program/error_stop.h"
+#include "program/graphics_switch.h"
 #include "program/run_state.h"
+#include "program/seed_prompt.h"
 #include "render/traversal.h"
 #include "terrain/displacement.h"
-#include "terrain/random.h"
 
 namespace landscape {
 namespace {
@@ -14,7 +15,6 @@ constexpr const char* titleLine = "                             VELMORANTHIQUESC
 constexpr const char* byLine = "                                       BY";
 constexpr const char* authorLine = "                                QUIMBERLANDOVETH";
 constexpr const char* creditLine = "                       ALGORITHM FROM PLENTHOVARISCULMEN";
-constexpr Integer pauseCount = 1500;
 
 void showTitleScreen(Console& console) {
     for (int i = 0; i < 3; ++i) console.printLineEnd();
@@ -28,12 +28,6 @@ void showTitleScreen(Console& console) {
     console.printText(creditLine);
     console.printLineEnd();
     console.printLineEnd();
-}
-
-// A counted pause: as long as the count takes, no clock.
-void titlePause() {
-    for (CountingLoop i(1, pauseCount); i.running(); i.advance()) {
-    }
 }
 
 // E = 2^N (1 for N <= 0), summed up the way the size loop does, so that
@@ -84,35 +78,36 @@ void runSequence(RunState& run) {
     Console& console = run.console;
     console.clearScreen();
     showTitleScreen(console);
-    titlePause();
+    // The title's pause counted to 1500 and read no clock: it is over
+    // before a screen could show it, so there is nothing to wait for.
     seedRandom(console, run.faults, run.random);
     console.printLineEnd();
     run.params.N = storeInteger(run.faults, console.promptNumber("NUMBER OF LEVELS"));
     sizeGrid(run);
     setViewConstants(run.params.view, run.faults);
     growLandscape(run);
-    DrawingContext drawing = run.drawingContext();
-    renderLandscape(console, run.grid, drawing);
+    enterGraphicsScreen(console, run.graphics);
+    DrawingContext drawing{run.graphics, run.faults, run.params.view};
+    renderLandscape(run.grid, drawing);
     console.present();  // the picture is complete
     waitForKey(run);
 }
 
+// The end of the sequence, before the display is given back. A failed check
+// and the break key unwind from deep inside a step, and end here.
+ProgramEnd runUntilEnd(RunState& run) {
+    try {
+        runSequence(run);
+        return ProgramEnd::of(ProgramEnd::Kind::Normal);
+    } catch (const FailedCheck& failed) {
+        return stopWithError(run, failed.number);
+    } catch (const BreakActedOn&) {
+        return ProgramEnd::of(ProgramEnd::Kind::Break);
+    }
+}
+
 }  // namespace
 
-ProgramEnd runProgram(RunState& run) {
-    try {
-        try {
-            runSequence(run);
-            endProgram(run, ProgramEnd::of(ProgramEnd::Kind::Normal));
-        } catch (const FailedCheck& failed) {
-            stopWithError(run, failed.number);
-        } catch (const BreakActedOn&) {
-            endProgram(run, ProgramEnd::of(ProgramEnd::Kind::Break));
-        }
-    } catch (const ProgramEnd& end) {
-        return end;
-    }
-    return {};  // not reached: every path above ends the program
-}
+ProgramEnd runProgram(RunState& run) { return endProgram(run, runUntilEnd(run)); }
 
 }  // namespace landscape

@@ -1,11 +1,11 @@
 #include "program/error_stop.h"
 
-#include "numbers/number_text.h"
+#include "numbers/format_number.h"
 #include "program/run_state.h"
 
 namespace landscape {
 
-void stopWithError(RunState& run, ErrorNumber number) {
+ProgramEnd stopWithError(RunState& run, ErrorNumber number) {
     if (const auto pending = run.faults.take()) number = *pending;
     Console& console = run.console;
     console.printLineEnd();
@@ -15,14 +15,14 @@ void stopWithError(RunState& run, ErrorNumber number) {
     ProgramEnd end = ProgramEnd::of(ProgramEnd::Kind::ErrorStop);
     end.errorNumber = static_cast<int>(number);
     end.stopLine = line.substr(0, line.find_last_not_of(' ') + 1);
-    endProgram(run, end);
+    return end;
 }
 
-void endProgram(RunState& run, ProgramEnd end) {
+ProgramEnd endProgram(RunState& run, ProgramEnd end) {
     end.pictureShown = run.graphics.showing;
     if (!end.pictureShown) run.console.screen.cursorVisible = true;
     run.platform.restoreStartMode(run.console.screens());
-    throw end;
+    return end;
 }
 
 }  // namespace landscape

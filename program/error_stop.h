@@ -13,11 +13,11 @@ struct RunState;
 inline constexpr int stopLocation = 0;
 
 // Writes "Error n  at pgm-ctr: 0 " on a fresh row (a pending floating-point
-// fault's number takes precedence over `number`) and ends the program.
-[[noreturn]] void stopWithError(RunState& run, ErrorNumber number);
+// fault's number takes precedence over `number`) and tells the end it makes.
+ProgramEnd stopWithError(RunState& run, ErrorNumber number);
 
-// Gives the display back in its start mode and ends the run by throwing
-// `end` (completed with whether the picture was showing).
-[[noreturn]] void endProgram(RunState& run, ProgramEnd end);
+// Gives the display back in its start mode; `end` comes back completed
+// with whether the picture was showing.
+ProgramEnd endProgram(RunState& run, ProgramEnd end);
 
 }  // namespace landscape

@@ -1,5 +1,5 @@
 #pragma once
-// How a run ended. endProgram throws this; the entry point catches it.
+// How a run ended: runProgram gives it back to the entry point.
 
 #include <string>
 

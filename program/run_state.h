@@ -1,10 +1,10 @@
 #pragma once
-// Everything one run of the program holds, from the first prompt to the
-// end. The driver owns it and hands each step only the parts it uses.
+// Everything one run of the program holds from its start to its end. The
+// driver owns it and hands each step only the parts it uses.
 
 #include "console/console.h"
 #include "numbers/numeric.h"
-#include "render/drawing_state.h"
+#include "render/view.h"
 #include "screens/graphics_screen.h"
 #include "screens/platform.h"
 #include "terrain/displacement.h"
@@ -26,8 +26,6 @@ struct RunState {
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
 
-    DrawingContext drawingContext() { return {drawing, graphics, faults, params.view}; }
-
     Platform& platform;
     NumericFaults faults;
     GraphicsScreen graphics;
@@ -35,7 +33,6 @@ struct RunState {
     HeightGrid grid;
     RandomSource random;
     RunParameters params;
-    DrawingState drawing;
 };
 
 }  // namespace landscape

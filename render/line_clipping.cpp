@@ -73,8 +73,8 @@ std::optional<PixelSegment> clipSegment(NumericFaults& faults, PixelPoint p1, Pi
 }
 
 // Bresenham's steps, walking a pointer through the rows. Whether a step
-// also moves across is data, not a branch: on short segments the branch
-// was mispredicted about every other step.
+// also moves across is data, not a branch, which short segments would
+// mispredict often (the drawWholeLineAlone benchmark measures it).
 void traceSegment(GraphicsScreen& screen, PixelSegment segment, std::uint8_t colour) {
     PixelPoint start = segment.first, finish = segment.second;
     if (finish.x < start.x) std::swap(start, finish);

@@ -2,15 +2,6 @@
 
 namespace landscape {
 
-void enterGraphicsScreen(Console& console, GraphicsScreen& graphics) {
-    console.present();
-    graphics.pixels.fill(0);
-    console.screen.cursorRow = 1;
-    console.screen.cursorColumn = 1;
-    console.screen.cursorVisible = false;
-    graphics.showing = true;
-}
-
 namespace {
 bool onScreen(PixelPoint p) {
     return p.x >= 0 && p.x < GraphicsScreen::width && p.y >= 0 && p.y < GraphicsScreen::height;

@@ -1,17 +1,11 @@
 #pragma once
-// Switching to the graphics screen, and drawing lines on it.
+// Drawing lines on the graphics screen.
 
-#include "console/console.h"
 #include "numbers/numeric.h"
 #include "render/line_clipping.h"
 #include "screens/graphics_screen.h"
 
 namespace landscape {
-
-// Switches the display to the graphics screen, all black; the console's
-// cursor goes to the top left, hidden. The text screen is shown one last
-// time as it stands.
-void enterGraphicsScreen(Console& console, GraphicsScreen& graphics);
 
 // The segment from (x1, y1) to (x2, y2), both ends included, clipped to the
 // screen, in colour AND 3. Coordinates are rounded to whole numbers first;

@@ -17,13 +17,9 @@
 #include <optional>
 
 #include "numbers/numeric.h"
+#include "render/view.h"
 
 namespace landscape {
-
-// Where a point lands on the screen, before the vertical flip: whole numbers.
-struct Projection {
-    Real PX, PY;
-};
 
 class ProjectionCache {
 public:

@@ -1,89 +1,49 @@
 #include "render/sea.h"
 
-#include "render/view.h"
-
 namespace landscape {
 namespace {
 
-// The point where the segment from the previous point to the current one
-// crosses height 0, interpolated in unscaled landscape coordinates. When
-// both heights are exactly 0 there is no crossing fraction: the crossing is
-// then the previous point, as F = 1 would give.
-void computeCrossing(DrawingContext& context) {
-    DrawingState& d = context.drawing;
-    SeaClipperMemory& s = d.sea;
-    const Extended rise = Extended(d.ZV) - Extended(s.ZP);
-    if (rise == Extended(0)) {
-        s.F = 1;
-        s.XC = s.LXV;
-        s.YC = s.LYV;
-    } else {
-        s.F = storeReal(context.faults, divide(context.faults, d.ZV, rise));
-        s.YC = storeReal(context.faults, Extended(s.F) * (Extended(s.LYV) - Extended(d.YV)) + Extended(d.YV));
-        s.XC = storeReal(context.faults, Extended(s.F) * (Extended(s.LXV) - Extended(d.XV)) + Extended(d.XV));
-    }
-    s.ZC = 0;
+const Extended zero = 0;
+
+// Where the segment from the previous point to `point` crosses height 0,
+// interpolated in unscaled landscape coordinates. When both heights are
+// exactly 0 there is no crossing fraction: the crossing is then the previous
+// point, as F = 1 would give.
+LandscapePoint crossingOf(const SeaClipper& previous, LandscapePoint point, NumericFaults& faults) {
+    const Extended rise = Extended(point.ZV) - Extended(previous.ZP);
+    if (rise == zero) return {previous.LXV, previous.LYV, 0};
+    const Real F = storeReal(faults, divide(faults, point.ZV, rise));
+    const Real YC = storeReal(faults, Extended(F) * (Extended(previous.LYV) - Extended(point.YV)) + Extended(point.YV));
+    const Real XC = storeReal(faults, Extended(F) * (Extended(previous.LXV) - Extended(point.XV)) + Extended(point.XV));
+    return {XC, YC, 0};
 }
 
-// Draws the piece from the previous vertex to the crossing in the current
-// colour, then puts the current point back, leaving its height to the caller.
-void drawPieceToCrossing(DrawingContext& context) {
-    DrawingState& d = context.drawing;
-    SeaClipperMemory& s = d.sea;
-    s.SZ = d.ZV;
-    s.SX = d.XV;
-    s.SY = d.YV;
-    d.XV = s.XC;
-    d.YV = s.YC;
-    d.ZV = s.ZC;
-    drawPoint(context);
-    d.XV = s.SX;
-    d.YV = s.SY;
-}
+LandscapePoint onTheSea(LandscapePoint point) { return {point.XV, point.YV, 0}; }
 
-// Returns true when the point ends on the sea (its true height kept in ZP
-// already), false when ZP is still to take the point's height.
-bool colourAndFlatten(DrawingContext& context) {
-    DrawingState& d = context.drawing;
-    SeaClipperMemory& s = d.sea;
-    const Extended zero = 0;
-    if (d.startsPolyline()) {
-        if (Extended(d.ZV) < zero) {
-            d.C = seaColour;
-            s.ZP = d.ZV;
-            d.ZV = 0;
-            return true;
-        }
-        d.C = landColour;
-        return false;
+SeaSplit split(const SeaClipper& previous, bool startsPolyline, Integer colour, LandscapePoint point,
+               NumericFaults& faults) {
+    const Extended ZV = point.ZV, ZP = previous.ZP;
+    if (startsPolyline) {
+        if (ZV < zero) return {std::nullopt, {onTheSea(point), seaColour}};
+        return {std::nullopt, {point, landColour}};
     }
-    if (Extended(s.ZP) > zero && Extended(d.ZV) > zero) return false;
-    if (Extended(s.ZP) < zero && Extended(d.ZV) < zero) {
-        s.ZP = d.ZV;
-        d.ZV = 0;
-        return true;
-    }
-    computeCrossing(context);
-    const bool intoSea = Extended(d.ZV) <= zero;
-    drawPieceToCrossing(context);
-    if (intoSea) {
-        d.C = seaColour;
-        d.ZV = 0;
-        s.ZP = s.SZ;
-        return true;
-    }
-    d.C = landColour;
-    d.ZV = s.SZ;
-    return false;
+    if (ZP > zero && ZV > zero) return {std::nullopt, {point, colour}};
+    if (ZP < zero && ZV < zero) return {std::nullopt, {onTheSea(point), colour}};
+    const SeaPiece toCrossing{crossingOf(previous, point, faults), colour};
+    if (ZV <= zero) return {toCrossing, {onTheSea(point), seaColour}};
+    return {toCrossing, {point, landColour}};
 }
 
 }  // namespace
 
-void clipToSea(DrawingContext& context) {
-    DrawingState& d = context.drawing;
-    if (!colourAndFlatten(context)) d.sea.ZP = d.ZV;
-    d.sea.LYV = d.YV;
-    d.sea.LXV = d.XV;
+SeaSplit clipToSea(SeaClipper& clipper, bool startsPolyline, Integer colour, LandscapePoint point,
+                   NumericFaults& faults) {
+    const SeaSplit pieces = split(clipper, startsPolyline, colour, point, faults);
+    // Whatever the split, the clipper keeps the point's true height.
+    clipper.ZP = point.ZV;
+    clipper.LYV = point.YV;
+    clipper.LXV = point.XV;
+    return pieces;
 }
 
 }  // namespace landscape

@@ -1,9 +1,5 @@
 #include "render/traversal.h"
 
-#include "render/line_drawing.h"
-#include "render/sea.h"
-#include "render/view.h"
-
 namespace landscape {
 namespace {
 
@@ -29,48 +25,12 @@ LandscapePosition gridPointPosition(NumericFaults& faults, Integer E, Integer X,
     return {XV, YV};
 }
 
-void plotGridPoint(DrawingContext& context, const HeightGrid& grid, ProjectionCache& projections,
-                   Integer X, Integer Y) {
-    DrawingState& d = context.drawing;
-    const Integer V = grid.readHeight(X, Y);
-    d.ZV = V;
-    const LandscapePosition position = gridPointPosition(context.faults, grid.E, X, Y);
-    d.XV = position.XV;
-    d.YV = position.YV;
-    clipToSea(context);
-    const Real ZV = d.ZV;
-    if (const auto known = projections.find(X, Y, ZV)) {
-        drawProjected(context, *known);
-        return;
-    }
-    const Projection projection = projectPoint(context);
-    projections.remember(X, Y, ZV, projection);
-    drawProjected(context, projection);
-}
-
-void renderLandscape(Console& console, const HeightGrid& grid, DrawingContext& context) {
-    enterGraphicsScreen(console, context.graphics);
-    DrawingState& d = context.drawing;
-    d.KY = storeReal(context.faults, 0.03);
-    d.KX = storeReal(context.faults, 0.028);
-    d.KZ = storeReal(context.faults, 0.03);
-    const Integer E = grid.E;
-    ProjectionCache projections(E);
-    auto plot = [&](Integer X, Integer Y) { plotGridPoint(context, grid, projections, X, Y); };
-    for (CountingLoop X(0, E); X.running(); X.advance()) {  // columns
-        d.P = newPolyline;
-        for (CountingLoop Y(0, X.value()); Y.running(); Y.advance()) plot(X.value(), Y.value());
-    }
-    for (CountingLoop Y(0, E); Y.running(); Y.advance()) {  // rows
-        d.P = newPolyline;
-        for (CountingLoop X(Y.value(), E); X.running(); X.advance()) plot(X.value(), Y.value());
-    }
-    for (CountingLoop I(0, E); I.running(); I.advance()) {  // diagonals
-        d.P = newPolyline;
-        for (CountingLoop J(0, checkedSubtract(E, I.value())); J.running(); J.advance()) {
-            plot(checkedAdd(J.value(), I.value()), J.value());
-        }
-    }
+void renderLandscape(const HeightGrid& grid, DrawingContext& context) {
+    const View view = makeView(context.view, context.faults);
+    GraphicsScreen& screen = context.graphics;
+    NumericFaults& faults = context.faults;
+    GridWalk walk(grid, view, faults, [&](const Stroke& stroke) { drawStroke(screen, faults, stroke); });
+    walk.walkAllFamilies();
 }
 
 }  // namespace landscape

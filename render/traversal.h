@@ -1,13 +1,29 @@
 #pragma once
 // The wireframe: the grid drawn as three families of polylines, one along
-// each of its directions.
+// each of its directions. Each grid point goes through the sea clipper (at
+// most two coloured pieces), its projection (a value, worked out once per
+// point) and the pen; the walk alone hands the pen's strokes on to be drawn.
 
-#include "console/console.h"
-#include "render/drawing_state.h"
+#include "numbers/numeric.h"
+#include "render/pen.h"
 #include "render/projection_cache.h"
+#include "render/sea.h"
+#include "render/view.h"
+#include "screens/graphics_screen.h"
 #include "terrain/height_grid.h"
 
 namespace landscape {
+
+// What the drawing reads and changes: the screen it draws on, the pending
+// fault, and the view constants the driver set.
+struct DrawingContext {
+    GraphicsScreen& graphics;
+    NumericFaults& faults;
+    const ViewConstants& view;
+};
+
+// Draws the whole landscape on the graphics screen, which is showing.
+void renderLandscape(const HeightGrid& grid, DrawingContext& context);
 
 // A grid point's place in landscape coordinates: XV = Y / E * 10000 and
 // YV = X / E * 10000 - XV / 2, each stored as a Real.
@@ -16,14 +32,72 @@ struct LandscapePosition {
 };
 LandscapePosition gridPointPosition(NumericFaults& faults, Integer E, Integer X, Integer Y);
 
-// Switches to the graphics screen and draws the whole landscape.
-void renderLandscape(Console& console, const HeightGrid& grid, DrawingContext& context);
+// The walk over the grid, handing every stroke to `draw` (a callable taking
+// a const Stroke&), in drawing order.
+template <typename DrawStroke>
+class GridWalk {
+public:
+    GridWalk(const HeightGrid& grid, const View& view, NumericFaults& faults, DrawStroke draw)
+        : grid_(grid), view_(view), faults_(faults), draw_(draw), projections_(grid.E) {}
 
-// Draws grid point (X, Y) as the next vertex of the current polyline; each
-// point's projection is worked out once and remembered in `projections`.
-// What it leaves in XV, YV and ZV is not needed afterwards (the next point
-// sets them) and depends on whether the projection was remembered.
-void plotGridPoint(DrawingContext& context, const HeightGrid& grid, ProjectionCache& projections,
-                   Integer X, Integer Y);
+    // The columns, the rows, then the diagonals (X - Y constant).
+    void walkAllFamilies() {
+        const Integer E = grid_.E;
+        for (CountingLoop X(0, E); X.running(); X.advance()) {
+            pen_.startPolyline();
+            for (CountingLoop Y(0, X.value()); Y.running(); Y.advance()) plotGridPoint(X.value(), Y.value());
+        }
+        for (CountingLoop Y(0, E); Y.running(); Y.advance()) {
+            pen_.startPolyline();
+            for (CountingLoop X(Y.value(), E); X.running(); X.advance()) plotGridPoint(X.value(), Y.value());
+        }
+        for (CountingLoop I(0, E); I.running(); I.advance()) {
+            pen_.startPolyline();
+            for (CountingLoop J(0, checkedSubtract(E, I.value())); J.running(); J.advance()) {
+                plotGridPoint(checkedAdd(J.value(), I.value()), J.value());
+            }
+        }
+    }
+
+    void startPolyline() { pen_.startPolyline(); }
+
+    // Grid point (X, Y) as the next vertex of the current polyline.
+    void plotGridPoint(Integer X, Integer Y) {
+        const Integer V = grid_.readHeight(X, Y);
+        const LandscapePosition position = gridPointPosition(faults_, grid_.E, X, Y);
+        const SeaSplit split = clipToSea(sea_, pen_.startsPolyline(), pen_.colour(),
+                                         {position.XV, position.YV, Real(V)}, faults_);
+        if (split.crossing) draw(projectPoint(view_, split.crossing->point, faults_), split.crossing->colour);
+        draw(projectionOf(X, Y, split.point.point.ZV, split.point.point), split.point.colour);
+    }
+
+    // A point off the grid as the next vertex: through the sea clipper, the
+    // view and the pen, as a grid point goes.
+    void plotPoint(LandscapePoint point) {
+        const SeaSplit split = clipToSea(sea_, pen_.startsPolyline(), pen_.colour(), point, faults_);
+        if (split.crossing) draw(projectPoint(view_, split.crossing->point, faults_), split.crossing->colour);
+        draw(projectPoint(view_, split.point.point, faults_), split.point.colour);
+    }
+
+private:
+    void draw(Projection to, Integer colour) { draw_(pen_.strokeTo(to, colour)); }
+
+    // Each grid point is drawn once in each family from the same landscape
+    // coordinates, so its projection is remembered.
+    Projection projectionOf(Integer X, Integer Y, Real ZV, LandscapePoint point) {
+        if (const auto known = projections_.find(X, Y, ZV)) return *known;
+        const Projection projection = projectPoint(view_, point, faults_);
+        projections_.remember(X, Y, ZV, projection);
+        return projection;
+    }
+
+    const HeightGrid& grid_;
+    const View& view_;
+    NumericFaults& faults_;
+    DrawStroke draw_;
+    ProjectionCache projections_;
+    SeaClipper sea_;
+    Pen pen_;
+};
 
 }  // namespace landscape

@@ -1,18 +1,52 @@
 #pragma once
-// The view: scale, turn, tilt and project the point being drawn, and draw
-// the segment to it from the previous vertex.
+// The view: a point in landscape coordinates scaled, turned about the
+// vertical axis, tilted towards the viewer and projected onto the screen.
+//
+// Glossary (the model's names, kept inside the formulas):
+//   XV, YV, ZV  a point in landscape coordinates: across the picture, into
+//               it, and its height (sea level is 0)
+//   KX, KY, KZ  the scales of XV, YV and ZV
+//   PI          3.1416, as a Real
+//   A1, A2      the turn (30 degrees) and the tilt (1.2 times the turn)
+//   ANG, A, RAD a point's angle in the plane being rotated, that angle
+//               turned, and its distance from the axis
+//   PX, PY      the projected position, whole numbers, before the flip
 
-#include "render/drawing_state.h"
-#include "render/projection_cache.h"
+#include "numbers/numeric.h"
 
 namespace landscape {
 
-// Takes XV, YV, ZV as they stand and leaves them scaled and turned.
-void drawPoint(DrawingContext& context);
+// Set once by the driver: PI = 3.1416, the turn A1 and the tilt A2.
+struct ViewConstants {
+    Real PI = 0, A1 = 0, A2 = 0;
+};
 
-// drawPoint in its two halves: the view of the point (which leaves the
-// point scaled and turned) and its projection, and the line to it.
-Projection projectPoint(DrawingContext& context);
-void drawProjected(DrawingContext& context, const Projection& projection);
+struct LandscapePoint {
+    Real XV = 0, YV = 0, ZV = 0;
+};
+
+// Where a point lands on the screen, before the vertical flip.
+struct Projection {
+    Real PX = 0, PY = 0;
+};
+
+// Everything the projection of one point reads, fixed for the drawing.
+struct View {
+    ViewConstants constants;
+    Real KX = 0, KY = 0, KZ = 0;
+    // The tilt's sine for a point at height 0: its angle is A2 off 0 in
+    // front of the axis and off PI behind it, the same two angles for every
+    // such point, so their sines are worked out once.
+    Extended heightZeroSineInFront = 0;
+    Extended heightZeroSineBehind = 0;
+};
+
+// The view of a drawing: the scales set as the drawing starts, and the two
+// height-0 sines.
+View makeView(const ViewConstants& constants, NumericFaults& faults);
+
+// Scales, turns and tilts the point, and floors the result. Writes nothing
+// but a fault, which stops at the step's check.
+Projection projectPoint(const View& view, LandscapePoint point, NumericFaults& faults);
 
 }  // namespace landscape

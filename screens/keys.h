@@ -35,7 +35,8 @@ inline constexpr std::uint8_t f11 = 133;
 inline constexpr std::uint8_t f12 = 134;
 }  // namespace key_code
 
-// Character codes the line editor gives a meaning to.
+// Character codes the line editor acts on, and Tab, which it ignores like
+// every other control code.
 namespace char_code {
 inline constexpr std::uint8_t backspace = 8;
 inline constexpr std::uint8_t tab = 9;

@@ -5,11 +5,9 @@
 #include <cstdint>
 
 #include "numbers/extended.h"
+#include "numbers/numeric.h"
 
 namespace landscape {
-
-class Console;
-class NumericFaults;
 
 class RandomSource {
 public:
@@ -18,13 +16,13 @@ public:
 
     std::uint32_t randomState = 0xFFFFFFFFu;
 
+    // The state becomes the bits of `seed` as the nearest Real. A seed too
+    // large for a Real notes error 6 and keeps the state.
+    void seedFrom(NumericFaults& faults, Extended seed);
+
     // The next value, k x 2^-31 for the state's top 31 bits k: in [0, 1),
     // exact in Extended.
     Extended nextRandom();
 };
-
-// Asks for the seed on a new row and sets the state from the typed line.
-// A seed too large for a Real notes error 6 and keeps the state.
-void seedRandom(Console& console, NumericFaults& faults, RandomSource& random);
 
 }  // namespace landscape

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-layers=(numbers screens console terrain render program image terminal app)
+layers=(numbers screens console terrain render program scripted image terminal app)
 
 rank() {
   local i

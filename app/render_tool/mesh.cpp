@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "render/traversal.h"
+
 namespace landscape {
 namespace {
 
@@ -11,9 +13,8 @@ int vertexIndex(int x, int y) { return x * (x + 1) / 2 + y; }
 // The ground position exactly as the drawing computes it for this point.
 MeshVertex vertexAt(const HeightGrid& grid, Integer X, Integer Y) {
     NumericFaults faults;
-    const Real XV = storeReal(faults, divide(faults, Y, grid.E) * Extended(10000));
-    const Real YV = storeReal(faults, divide(faults, X, grid.E) * Extended(10000) - divide(faults, XV, 2));
-    return {XV, YV, grid.readHeight(X, Y)};
+    const LandscapePosition position = gridPointPosition(faults, grid.E, X, Y);
+    return {position.XV, position.YV, grid.readHeight(X, Y)};
 }
 
 MeshTriangle triangleOf(const Mesh& mesh, std::array<int, 3> corners) {

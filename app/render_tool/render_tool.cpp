@@ -8,11 +8,11 @@
 
 #include "app/render_tool/mesh.h"
 #include "app/render_tool/options.h"
-#include "app/render_tool/scripted_platform.h"
 #include "image/png_image.h"
+#include "landscape_version.h"
 #include "program/driver.h"
 #include "program/run_state.h"
-#include "landscape_version.h"
+#include "scripted/scripted_platform.h"
 
 namespace landscape {
 namespace {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_platform.h"
 #include "program/error_stop.h"
 #include "program/run_state.h"
-#include "fake_platform.h"
+#include "program/seed_prompt.h"
 
 namespace landscape {
 namespace {
@@ -123,13 +124,21 @@ TEST(DriverTest, APendingFaultTakesPrecedenceOverALaterStop) {
     run.console.clearScreen();
     run.console.writeText("abc");
     divide(run.faults, 1, 0);
-    try {
-        stopWithError(run, ErrorNumber::Overflow);
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.errorNumber, 11);
-    }
+    const ProgramEnd end = endProgram(run, stopWithError(run, ErrorNumber::Overflow));
+    EXPECT_EQ(end.errorNumber, 11);
     EXPECT_EQ(rowText(platform.textAtEnd, 2), "Error 11  at pgm-ctr: 0");
     EXPECT_FALSE(run.faults.pending());
+}
+
+TEST(SeedPromptTest, ASeedTooLargeForARealIsEchoedAndNotedNotReported) {
+    FakePlatform platform({{line("1E39")}});
+    RunState run(platform);
+    run.console.clearScreen();
+    seedRandom(run.console, run.faults, run.random);
+    EXPECT_EQ(run.random.randomState, 0xFFFFFFFFu);
+    EXPECT_EQ(run.faults.take(), ErrorNumber::Overflow);
+    EXPECT_EQ(rowText(run.console.screen, 2), "Random Number Seed? 1E39");
+    EXPECT_EQ(run.console.screen.cursorColumn, 25);
 }
 
 TEST(DriverTest, BreakAtTheSeedPromptKeepsTheScreen) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "numbers/elementary.h"
-#include "numbers/number_text.h"
+#include "numbers/format_number.h"
 #include "numbers/wide_arithmetic.h"
 
 namespace landscape {

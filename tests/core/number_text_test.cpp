@@ -1,4 +1,5 @@
-#include "numbers/number_text.h"
+#include "numbers/format_number.h"
+#include "numbers/parse_number.h"
 
 #include <gtest/gtest.h>
 

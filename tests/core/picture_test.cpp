@@ -4,13 +4,15 @@
 
 #include <set>
 
-#include "app/render_tool/scripted_platform.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "render/line_clipping.h"
+#include "render/pen.h"
 #include "render/sea.h"
+#include "render/stroke.h"
 #include "render/traversal.h"
 #include "render/view.h"
+#include "scripted/scripted_platform.h"
 
 namespace landscape {
 namespace {
@@ -18,27 +20,29 @@ namespace {
 using testing::Pixels;
 using testing::pixelsOf;
 
-// A run that has grown and drawn its landscape, so that every constant of
-// the drawing is set; tests then draw on its cleared screen.
+// A run that has grown its landscape, so that the view constants are set;
+// tests then draw on its cleared screen.
 class DrawnRun : public ::testing::Test {
 protected:
     explicit DrawnRun(const char* levels = "7") : platform({"1", levels}), run(platform) {
         runProgram(run);
         run.graphics.pixels.fill(0);
-        projections = ProjectionCache(run.grid.E);  // the side is known once the run has grown
+        view = makeView(run.params.view, faults);
     }
     void flatten() {
         for (Integer x = 0; x <= run.grid.E; ++x) {
             for (Integer y = 0; y <= x; ++y) run.grid.storeHeight(x, y, 0);
         }
     }
-    void startPolyline() { run.drawing.P = newPolyline; }
-    void plot(Integer x, Integer y) { plotGridPoint(context, run.grid, projections, x, y); }
+    auto walk() {
+        return GridWalk(run.grid, view, faults,
+                        [this](const Stroke& stroke) { drawStroke(run.graphics, faults, stroke); });
+    }
 
     ScriptedPlatform platform;
     RunState run;
-    DrawingContext context = run.drawingContext();
-    ProjectionCache projections{0};
+    NumericFaults faults;
+    View view;
 };
 
 struct PointCase {
@@ -56,129 +60,115 @@ TEST_F(DrawnRun, GridPointsProjectToTheirPixels) {
     for (const auto& c : cases) {
         run.graphics.pixels.fill(0);
         run.grid.storeHeight(c.x, c.y, c.height);
-        startPolyline();
-        plot(c.x, c.y);
+        auto w = walk();
+        w.plotGridPoint(c.x, c.y);
         EXPECT_EQ(pixelsOf(run.graphics, 3), (Pixels{{c.px, c.py}})) << c.x << ',' << c.y;
-        EXPECT_EQ(run.drawing.P, 0);
     }
 }
 
-TEST_F(DrawnRun, ThePenJoinsTheVerticesOfAPolyline) {
-    flatten();
-    startPolyline();
-    plot(128, 0);
-    run.drawing.C = 3;
-    run.drawing.XV = 0;
-    run.drawing.YV = 10000;
-    run.drawing.ZV = 3000;
-    drawPoint(context);  // (128, 0) at height 3000, drawn as the polyline's second vertex
+TEST(PenTest, StartsEachPolylineWithAPointAndJoinsItsVertices) {
+    Pen pen;
+    const Stroke first = pen.strokeTo({150, -153}, landColour);
+    EXPECT_EQ(first.LX, 150);
+    EXPECT_EQ(first.LY, -153);
+    EXPECT_FALSE(pen.startsPolyline());
+    const Stroke second = pen.strokeTo({150, -80}, seaColour);
+    EXPECT_EQ(second.LX, 150);
+    EXPECT_EQ(second.LY, -153);
+    EXPECT_EQ(second.PY, -80);
+    EXPECT_EQ(second.C, seaColour);
+    EXPECT_EQ(pen.colour(), seaColour);
+    pen.startPolyline();
+    const Stroke third = pen.strokeTo({7, 8}, landColour);
+    EXPECT_EQ(third.LX, 7);
+    EXPECT_EQ(third.LY, 8);
+}
+
+TEST_F(DrawnRun, AStrokeIsDrawnFlippedSoThatHeightsGrowUpwards) {
+    drawStroke(run.graphics, faults, {150, -153, 150, -80, landColour});
     GraphicsScreen expected;
     expected.showing = true;
     traceSegment(expected, {{150, 193}, {150, 120}}, 3);
     EXPECT_EQ(run.graphics.pixels, expected.pixels);
-    EXPECT_EQ(run.drawing.LX, 150);
-    EXPECT_EQ(run.drawing.LY, 40 - 120);
 }
 
-// Two points of a polyline, given as (XV, YV, ZV) in landscape coordinates.
-struct SeaStep {
-    Real xv, yv, zv;
+// One segment through the sea clipper: the previous point (a polyline's
+// first) and the current one, with what the split must give.
+struct SeaCase {
+    const char* what;
+    LandscapePoint previous, current;
+    bool crosses;
+    Real XC, YC;           // the crossing, when it crosses
+    Integer crossingColour;
+    Integer colour;        // of the piece up to the point
+    Real drawnZV;          // the point's height as drawn
 };
 
-class SeaTest : public DrawnRun {
-protected:
-    // The next point of the polyline through the sea clipper, not drawn yet.
-    void clip(SeaStep point) {
-        run.drawing.XV = point.xv;
-        run.drawing.YV = point.yv;
-        run.drawing.ZV = point.zv;
-        clipToSea(context);
+TEST(SeaTest, SplitsSegmentsAtSeaLevel) {
+    const SeaCase cases[] = {
+        {"land into the sea, crossing a quarter of the way", {1000, 2000, 100}, {5000, 6000, -300},
+         true, 2000, 3000, landColour, seaColour, 0},
+        {"sea back to land", {1000, 2000, -50}, {3000, 2000, 150}, true, 1500, 2000, seaColour, landColour, 150},
+        {"up to sea level from below: the crossing is the point", {1000, 2000, -50}, {3000, 2000, 0},
+         true, 3000, 2000, seaColour, seaColour, 0},
+        {"from sea level up: the crossing is the previous point", {3000, 2000, 0}, {5000, 2000, 40},
+         true, 3000, 2000, landColour, landColour, 40},
+        {"both exactly 0: the crossing is the previous point", {1000, 2000, 0}, {4000, 2000, 0},
+         true, 1000, 2000, landColour, seaColour, 0},
+        {"both above", {1000, 2000, 10}, {4000, 2000, 20}, false, 0, 0, 0, landColour, 20},
+        {"both below", {1000, 2000, -10}, {4000, 2000, -20}, false, 0, 0, 0, seaColour, 0},
+    };
+    for (const SeaCase& c : cases) {
+        NumericFaults faults;
+        SeaClipper clipper;
+        const SeaSplit first = clipToSea(clipper, true, 0, c.previous, faults);
+        const SeaSplit split = clipToSea(clipper, false, first.point.colour, c.current, faults);
+        ASSERT_EQ(split.crossing.has_value(), c.crosses) << c.what;
+        if (c.crosses) {
+            EXPECT_EQ(split.crossing->point.XV, c.XC) << c.what;
+            EXPECT_EQ(split.crossing->point.YV, c.YC) << c.what;
+            EXPECT_EQ(split.crossing->point.ZV, 0) << c.what;
+            EXPECT_EQ(split.crossing->colour, c.crossingColour) << c.what;
+        }
+        EXPECT_EQ(split.point.colour, c.colour) << c.what;
+        EXPECT_EQ(split.point.point.ZV, c.drawnZV) << c.what;
+        EXPECT_EQ(split.point.point.XV, c.current.XV) << c.what;
+        EXPECT_EQ(clipper.ZP, c.current.ZV) << c.what << ": the true height is kept";
+        EXPECT_EQ(clipper.LXV, c.current.XV) << c.what;
+        EXPECT_FALSE(faults.pending()) << c.what;
     }
-    void plot(SeaStep point) {
-        clip(point);
-        drawPoint(context);
-    }
-};
-
-TEST_F(SeaTest, FirstPointsTakeTheColourOfTheirSide) {
-    startPolyline();
-    clip({0, 0, -5});
-    EXPECT_EQ(run.drawing.C, seaColour);
-    EXPECT_EQ(run.drawing.ZV, 0);
-    EXPECT_EQ(run.drawing.sea.ZP, -5);
-    startPolyline();
-    run.drawing.ZV = 0;
-    clipToSea(context);
-    EXPECT_EQ(run.drawing.C, landColour);  // height 0 starts as land
 }
 
-TEST_F(SeaTest, LandIntoTheSeaSplitsAtTheCrossing) {
-    startPolyline();
-    plot({1000, 2000, 100});
-    clip({5000, 6000, -300});
-    const SeaClipperMemory& s = run.drawing.sea;
-    EXPECT_EQ(s.F, 0.75f);
-    EXPECT_EQ(s.XC, 2000);
-    EXPECT_EQ(s.YC, 3000);
-    EXPECT_EQ(run.drawing.C, seaColour);
-    EXPECT_EQ(s.ZP, -300);
-    EXPECT_EQ(run.drawing.ZV, 0);
-    EXPECT_EQ(run.drawing.XV, 5000);
-    EXPECT_EQ(s.LXV, 5000);
-    drawPoint(context);
-    EXPECT_FALSE(pixelsOf(run.graphics, 3).empty());
-    EXPECT_FALSE(pixelsOf(run.graphics, 1).empty());
+TEST(SeaTest, FirstPointsTakeTheColourOfTheirSide) {
+    NumericFaults faults;
+    SeaClipper clipper;
+    const SeaSplit below = clipToSea(clipper, true, landColour, {0, 0, -5}, faults);
+    EXPECT_FALSE(below.crossing);
+    EXPECT_EQ(below.point.colour, seaColour);
+    EXPECT_EQ(below.point.point.ZV, 0);
+    EXPECT_EQ(clipper.ZP, -5);
+    const SeaSplit atZero = clipToSea(clipper, true, seaColour, {0, 0, 0}, faults);
+    EXPECT_EQ(atZero.point.colour, landColour);  // height 0 starts as land
 }
 
-TEST_F(SeaTest, SeaBackToLandSwitchesToLandColour) {
-    startPolyline();
-    plot({1000, 2000, -50});
-    clip({3000, 2000, 150});
-    EXPECT_EQ(run.drawing.sea.F, 0.75f);
-    EXPECT_EQ(run.drawing.sea.XC, 1500);
-    EXPECT_EQ(run.drawing.C, landColour);
-    EXPECT_EQ(run.drawing.ZV, 150);
-    EXPECT_EQ(run.drawing.sea.ZP, 150);
-}
-
-TEST_F(SeaTest, TouchingSeaLevelFromBelowAndFromZero) {
-    startPolyline();
-    plot({1000, 2000, -50});
-    clip({3000, 2000, 0});
-    EXPECT_EQ(run.drawing.sea.F, 0);  // the crossing is the current point
-    EXPECT_EQ(run.drawing.sea.XC, 3000);
-    EXPECT_EQ(run.drawing.C, seaColour);
-    drawPoint(context);
-
-    clip({5000, 2000, 40});
-    EXPECT_EQ(run.drawing.sea.F, 1);  // the crossing is the previous point
-    EXPECT_EQ(run.drawing.sea.XC, 3000);
-    EXPECT_EQ(run.drawing.C, landColour);
-}
-
-TEST_F(SeaTest, BothHeightsZeroCrossAtThePreviousPointAndDrawSea) {
-    startPolyline();
-    plot({1000, 2000, 0});
-    run.drawing.sea.XC = 9999;  // a stale crossing must not be used
-    run.drawing.sea.YC = 9999;
-    clip({4000, 2000, 0});
-    EXPECT_EQ(run.drawing.sea.XC, 1000);
-    EXPECT_EQ(run.drawing.sea.YC, 2000);
-    EXPECT_EQ(run.drawing.C, seaColour);
-    drawPoint(context);
-    // the first point was drawn in land colour, then the whole segment in sea colour over it
-    EXPECT_TRUE(pixelsOf(run.graphics, 3).empty());
-    EXPECT_FALSE(pixelsOf(run.graphics, 1).empty());
-}
-
-TEST_F(SeaTest, PolylinesWhollyOnOneSideKeepOneColour) {
-    startPolyline();
-    for (Real x : {0.f, 1000.f, 2000.f}) plot({x, 3000, 500});
+TEST_F(DrawnRun, PolylinesWhollyOnOneSideKeepOneColour) {
+    auto w = walk();
+    w.startPolyline();
+    for (Real x : {0.f, 1000.f, 2000.f}) w.plotPoint({x, 3000, 500});
     EXPECT_TRUE(pixelsOf(run.graphics, 1).empty());
     run.graphics.pixels.fill(0);
-    startPolyline();
-    for (Real x : {0.f, 1000.f, 2000.f}) plot({x, 3000, -500});
+    w.startPolyline();
+    for (Real x : {0.f, 1000.f, 2000.f}) w.plotPoint({x, 3000, -500});
     EXPECT_TRUE(pixelsOf(run.graphics, 3).empty());
+    EXPECT_FALSE(pixelsOf(run.graphics, 1).empty());
+}
+
+TEST_F(DrawnRun, ACrossingIsDrawnInBothColours) {
+    auto w = walk();
+    w.startPolyline();
+    w.plotPoint({1000, 2000, 100});
+    w.plotPoint({5000, 6000, -300});
+    EXPECT_FALSE(pixelsOf(run.graphics, 3).empty());
     EXPECT_FALSE(pixelsOf(run.graphics, 1).empty());
 }
 
@@ -189,7 +179,8 @@ protected:
 
 TEST_F(SmallestPicture, ThreeCornersJoinedBySeaLines) {
     ASSERT_EQ(run.grid.E, 1);
-    renderLandscape(run.console, run.grid, context);
+    DrawingContext context{run.graphics, faults, run.params.view};
+    renderLandscape(run.grid, context);
     GraphicsScreen expected;
     expected.showing = true;
     traceSegment(expected, {{0, 40}, {150, 193}}, 1);

@@ -4,15 +4,11 @@
 
 #include <span>
 
-#include "console/console.h"
 #include "numbers/numeric.h"
-#include "fake_platform.h"
+#include "numbers/parse_number.h"
 
 namespace landscape {
 namespace {
-
-using testing::FakePlatform;
-using testing::line;
 
 struct SequenceStep {
     std::uint32_t state;
@@ -65,29 +61,20 @@ TEST(RandomTest, TypedSeedLinesGiveTheBitsOfTheirReal) {
         {"1E-40", 71362},
     };
     for (const auto& c : cases) {
-        FakePlatform platform({{line(c.typed)}});
-        GraphicsScreen graphics;
-        Console console(platform, graphics);
         NumericFaults faults;
         RandomSource random;
-        seedRandom(console, faults, random);
+        random.seedFrom(faults, parseNumber(c.typed));
         EXPECT_EQ(random.randomState, c.state) << '"' << c.typed << '"';
         EXPECT_FALSE(faults.pending());
     }
 }
 
 TEST(RandomTest, SeedTooLargeForARealNotesOverflowAndKeepsTheState) {
-    FakePlatform platform({{line("1E39")}});
-    GraphicsScreen graphics;
-    Console console(platform, graphics);
-    console.clearScreen();
     NumericFaults faults;
     RandomSource random;
-    seedRandom(console, faults, random);
+    random.seedFrom(faults, parseNumber("1E39"));
     EXPECT_EQ(random.randomState, 0xFFFFFFFFu);
     EXPECT_EQ(faults.take(), ErrorNumber::Overflow);
-    EXPECT_EQ(testing::rowText(console.screen, 2), "Random Number Seed? 1E39");
-    EXPECT_EQ(console.screen.cursorColumn, 25);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include "test_support.h"
 
-#include "app/render_tool/scripted_platform.h"
 #include "program/driver.h"
 #include "program/run_state.h"
+#include "scripted/scripted_platform.h"
 
 namespace landscape {
 namespace {

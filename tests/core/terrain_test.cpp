@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "app/render_tool/scripted_platform.h"
 #include "program/driver.h"
 #include "program/run_state.h"
+#include "scripted/scripted_platform.h"
 #include "terrain/displacement.h"
 #include "terrain/height_grid.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/render_tool/scripted_platform.h"
 #include "program/driver.h"
 #include "program/run_state.h"
+#include "scripted/scripted_platform.h"
 
 namespace landscape {
 namespace {

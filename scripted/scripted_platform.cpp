@@ -1,4 +1,4 @@
-#include "app/render_tool/scripted_platform.h"
+#include "scripted/scripted_platform.h"
 
 namespace landscape {
 

@@ -1,7 +1,8 @@
 #pragma once
 // A platform that types given lines, as a user would at the two prompts, and
-// then one key for the final wait. It records nothing and shows nothing; the
-// batch tool, the tests and the benchmarks run the program through it.
+// then one key for the final wait. It shows nothing and keeps only the text
+// screen as it stood when the picture replaced it; the batch tool, the tests
+// and the benchmarks run the program through it.
 
 #include <string>
 #include <vector>
