@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include "terminal/escape_sequences.h"
-#include "terminal/method_probe.h"
-#include "terminal/signals.h"
-#include "terminal/tty.h"
-#include "terminal/wait.h"
+#include "terminal/abilities/method_probe.h"
+#include "terminal/bytes/escape_sequences.h"
+#include "terminal/bytes/signals.h"
+#include "terminal/bytes/tty.h"
+#include "terminal/bytes/wait.h"
 
 namespace landscape::terminal {
 namespace {

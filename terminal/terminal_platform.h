@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "screens/platform.h"
-#include "terminal/detect.h"
+#include "terminal/abilities/detect.h"
+#include "terminal/bytes/terminal_input.h"
 #include "terminal/graphics_view.h"
-#include "terminal/terminal_input.h"
 #include "terminal/text_view.h"
 
 namespace landscape::terminal {
