@@ -9,10 +9,10 @@
 #include "app/command_line/landscape_options.h"
 #include "program/driver.h"
 #include "program/run_state.h"
-#include "terminal/detect.h"
-#include "terminal/start_check.h"
+#include "terminal/abilities/detect.h"
+#include "terminal/abilities/start_check.h"
+#include "terminal/bytes/tty.h"
 #include "terminal/terminal_platform.h"
-#include "terminal/tty.h"
 
 int main(int argc, char** argv) {
     // Answered before anything looks at the terminal, so that they work anywhere.

@@ -8,9 +8,9 @@
 #include "program/run_state.h"
 #include "scripted/scripted_platform.h"
 #include "terminal/graphics_view.h"
-#include "terminal/picture_kitty.h"
-#include "terminal/picture_sixel.h"
-#include "terminal/picture_unicode.h"
+#include "terminal/pictures/picture_kitty.h"
+#include "terminal/pictures/picture_sixel.h"
+#include "terminal/pictures/picture_unicode.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "terminal/escape_sequences.h"
-#include "terminal/tty.h"
+#include "terminal/bytes/escape_sequences.h"
+#include "terminal/bytes/tty.h"
 
 namespace landscape::terminal {
 

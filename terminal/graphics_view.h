@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "screens/graphics_screen.h"
-#include "terminal/colours.h"
-#include "terminal/picture.h"
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/colours.h"
+#include "terminal/bytes/terminal_size.h"
+#include "terminal/pictures/picture.h"
 
 namespace landscape::terminal {
 

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include "terminal/escape_sequences.h"
-#include "terminal/method_probe.h"
-#include "terminal/signals.h"
-#include "terminal/tty.h"
-#include "terminal/wait.h"
+#include "terminal/abilities/method_probe.h"
+#include "terminal/bytes/escape_sequences.h"
+#include "terminal/bytes/signals.h"
+#include "terminal/bytes/tty.h"
+#include "terminal/bytes/wait.h"
 
 namespace landscape::terminal {
 namespace {
@@ -44,12 +44,10 @@ PictureLimits TerminalPlatform::choosePictureMethod(const DetectionPlan& plan, s
     return replies.pictureLimits();
 }
 
-// Also brings the terminal up to date with the screens presented last: the
-// picture is complete when the final key wait first looks for a key, and a
-// key typed ahead must not end the run before the picture was shown.
+// Shows nothing: a resize or a resume noted here is painted by the next
+// present, which comes before every wait.
 void TerminalPlatform::collectInput(KeyQueue& keys, bool& breakRequest) {
     noteSignals();
-    repaint();
     std::vector<InputEvent> events;
     input_.readAvailable(events);
     input_.expireEscape(events);
@@ -82,8 +80,7 @@ void TerminalPlatform::waitForInput() {
 }
 
 void TerminalPlatform::present(const Screens& screens) {
-    lastText_ = &screens.text;
-    lastGraphics_ = &screens.graphics;
+    presented_.emplace(screens);
     noteSignals();
     paint(screens);
     flush();
@@ -110,7 +107,7 @@ void TerminalPlatform::restoreStartMode(const Screens& screens) {
     }
     flush();
     restoreTerminal();
-    ended_ = true;
+    presented_.reset();
 }
 
 void TerminalPlatform::take(std::vector<InputEvent>& events) {
@@ -147,9 +144,11 @@ bool TerminalPlatform::noteSignals() {
     return signals.resize || signals.resumed;
 }
 
+// The screens presented last, as they stand now: they stay where they are
+// until the terminal is given back.
 void TerminalPlatform::repaint() {
-    if (lastText_ == nullptr || ended_) return;
-    paint({*lastText_, *lastGraphics_});
+    if (!presented_) return;
+    paint(*presented_);
     flush();
 }
 

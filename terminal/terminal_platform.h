@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "screens/platform.h"
-#include "terminal/detect.h"
+#include "terminal/abilities/detect.h"
+#include "terminal/bytes/terminal_input.h"
 #include "terminal/graphics_view.h"
-#include "terminal/terminal_input.h"
 #include "terminal/text_view.h"
 
 namespace landscape::terminal {
@@ -59,12 +59,12 @@ private:
     KeyQueue typed_;
     bool breakPending_ = false;
     bool outputBroken_ = false;
-    bool ended_ = false;
     TerminalSize size_{};
     int cellPixelWidth_ = 0;   // from the start's pixel size; 0 unknown
     int cellPixelHeight_ = 0;
-    const TextScreen* lastText_ = nullptr;  // the screens presented last
-    const GraphicsScreen* lastGraphics_ = nullptr;
+    // The screens presented last, shown again after a resize or a resume;
+    // unset before the first present and once the terminal is given back.
+    std::optional<Screens> presented_;
 };
 
 }  // namespace landscape::terminal

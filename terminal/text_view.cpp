@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "terminal/escape_sequences.h"
-#include "terminal/tuning.h"
+#include "terminal/bytes/escape_sequences.h"
+#include "terminal/bytes/tuning.h"
 
 namespace landscape::terminal {
 

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "screens/text_screen.h"
-#include "terminal/colours.h"
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/colours.h"
+#include "terminal/bytes/terminal_size.h"
 
 namespace landscape::terminal {
 

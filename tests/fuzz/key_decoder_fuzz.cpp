@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/key_decoder.h"
+#include "terminal/bytes/key_decoder.h"
 
 namespace {
 

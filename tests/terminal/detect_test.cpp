@@ -1,4 +1,4 @@
-#include "terminal/detect.h"
+#include "terminal/abilities/detect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "terminal/method_probe.h"
+#include "terminal/abilities/method_probe.h"
 
 #include <pty.h>
 #include <sys/select.h>

@@ -1,10 +1,10 @@
-#include "terminal/picture_kitty.h"
+#include "terminal/pictures/picture_kitty.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "terminal/picture_layout.h"
+#include "terminal/pictures/picture_layout.h"
 #include "tests/terminal/picture_kitty_decoder.h"
 #include "tests/terminal/picture_png_decoder.h"
 #include "tests/terminal/picture_test_screens.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screens/graphics_screen.h"
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/terminal_size.h"
 
 namespace landscape::testing {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/terminal_size.h"
 
 namespace landscape::testing {
 

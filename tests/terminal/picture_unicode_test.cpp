@@ -1,4 +1,4 @@
-#include "terminal/picture_unicode.h"
+#include "terminal/pictures/picture_unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <array>
 #include <queue>
 
-#include "terminal/picture_layout.h"
-#include "terminal/tuning.h"
+#include "terminal/bytes/tuning.h"
+#include "terminal/pictures/picture_layout.h"
 #include "tests/terminal/picture_test_screens.h"
 #include "tests/terminal/picture_unicode_decoder.h"
 

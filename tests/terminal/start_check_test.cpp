@@ -1,4 +1,4 @@
-#include "terminal/start_check.h"
+#include "terminal/abilities/start_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "terminal/terminal_input.h"
+#include "terminal/bytes/terminal_input.h"
 
-#include "terminal/tuning.h"
+#include "terminal/bytes/tuning.h"
 
 #include <unistd.h>
 

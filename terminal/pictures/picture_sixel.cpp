@@ -1,4 +1,4 @@
-#include "terminal/picture_sixel.h"
+#include "terminal/pictures/picture_sixel.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "terminal/picture.h"
-#include "terminal/picture_kitty.h"
-#include "terminal/picture_sixel.h"
-#include "terminal/picture_unicode.h"
+#include "terminal/pictures/picture.h"
+#include "terminal/pictures/picture_kitty.h"
+#include "terminal/pictures/picture_sixel.h"
+#include "terminal/pictures/picture_unicode.h"
 
 namespace landscape::terminal {
 

@@ -1,4 +1,4 @@
-#include "terminal/colours.h"
+#include "terminal/bytes/colours.h"
 
 #include "screens/palette.h"
 

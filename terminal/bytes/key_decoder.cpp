@@ -1,10 +1,10 @@
-#include "terminal/key_decoder.h"
+#include "terminal/bytes/key_decoder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "terminal/tuning.h"
+#include "terminal/bytes/tuning.h"
 
 namespace landscape::terminal {
 namespace {

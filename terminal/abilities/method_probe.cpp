@@ -1,10 +1,10 @@
-#include "terminal/method_probe.h"
+#include "terminal/abilities/method_probe.h"
 
 #include <chrono>
 
-#include "terminal/tty.h"
-#include "terminal/tuning.h"
-#include "terminal/wait.h"
+#include "terminal/bytes/tty.h"
+#include "terminal/bytes/tuning.h"
+#include "terminal/bytes/wait.h"
 
 namespace landscape::terminal {
 namespace {

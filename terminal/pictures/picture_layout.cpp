@@ -1,4 +1,4 @@
-#include "terminal/picture_layout.h"
+#include "terminal/pictures/picture_layout.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "terminal/start_check.h"
+#include "terminal/abilities/start_check.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "terminal/tty.h"
+#include "terminal/bytes/tty.h"
 
 namespace landscape::terminal {
 namespace {

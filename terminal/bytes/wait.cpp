@@ -1,4 +1,4 @@
-#include "terminal/wait.h"
+#include "terminal/bytes/wait.h"
 
 #include <sys/select.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "screens/graphics_screen.h"
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/terminal_size.h"
 
 namespace landscape::terminal {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "terminal/picture_layout.h"
+#include "terminal/pictures/picture_layout.h"
 
 namespace landscape::terminal {
 

@@ -1,13 +1,13 @@
-#include "terminal/picture_unicode.h"
+#include "terminal/pictures/picture_unicode.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "terminal/escape_sequences.h"
-#include "terminal/picture_layout.h"
-#include "terminal/tuning.h"
+#include "terminal/bytes/escape_sequences.h"
+#include "terminal/bytes/tuning.h"
+#include "terminal/pictures/picture_layout.h"
 
 namespace landscape::terminal {
 

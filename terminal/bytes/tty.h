@@ -18,7 +18,7 @@
 #include <optional>
 #include <string_view>
 
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/terminal_size.h"
 
 namespace landscape::terminal {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "terminal/key_decoder.h"
-#include "terminal/picture.h"
-#include "terminal/picture_limits.h"
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/key_decoder.h"
+#include "terminal/bytes/terminal_size.h"
+#include "terminal/pictures/picture.h"
+#include "terminal/pictures/picture_limits.h"
 
 namespace landscape::terminal {
 

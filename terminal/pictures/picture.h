@@ -5,9 +5,9 @@
 #include <string>
 
 #include "screens/graphics_screen.h"
-#include "terminal/colours.h"
-#include "terminal/picture_limits.h"
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/colours.h"
+#include "terminal/bytes/terminal_size.h"
+#include "terminal/pictures/picture_limits.h"
 
 namespace landscape::terminal {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/terminal_size.h"
 
 namespace landscape::terminal {
 

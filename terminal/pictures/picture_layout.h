@@ -3,7 +3,7 @@
 // that shows it undistorted and leaves the last row free, so that drawing
 // it never scrolls the screen.
 
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/terminal_size.h"
 
 namespace landscape::terminal {
 

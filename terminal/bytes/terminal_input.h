@@ -5,7 +5,7 @@
 #include <chrono>
 #include <vector>
 
-#include "terminal/key_decoder.h"
+#include "terminal/bytes/key_decoder.h"
 
 namespace landscape::terminal {
 

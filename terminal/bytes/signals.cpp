@@ -1,4 +1,4 @@
-#include "terminal/signals.h"
+#include "terminal/bytes/signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "terminal/tty.h"
+#include "terminal/bytes/tty.h"
 
 namespace landscape::terminal {
 namespace {

@@ -1,4 +1,4 @@
-#include "terminal/tty.h"
+#include "terminal/bytes/tty.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "terminal/escape_sequences.h"
-#include "terminal/wait.h"
+#include "terminal/bytes/escape_sequences.h"
+#include "terminal/bytes/wait.h"
 
 namespace landscape::terminal {
 namespace {

@@ -1,12 +1,12 @@
-#include "terminal/terminal_input.h"
+#include "terminal/bytes/terminal_input.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "terminal/tuning.h"
-#include "terminal/wait.h"
+#include "terminal/bytes/tuning.h"
+#include "terminal/bytes/wait.h"
 
 namespace landscape::terminal {
 

@@ -1,10 +1,10 @@
-#include "terminal/picture_kitty.h"
+#include "terminal/pictures/picture_kitty.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "image/png_image.h"
-#include "terminal/picture_layout.h"
+#include "terminal/pictures/picture_layout.h"
 
 namespace landscape::terminal {
 

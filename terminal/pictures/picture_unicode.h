@@ -10,8 +10,8 @@
 #include <string>
 
 #include "screens/graphics_screen.h"
-#include "terminal/picture.h"
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/terminal_size.h"
+#include "terminal/pictures/picture.h"
 
 namespace landscape::terminal {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "terminal/detect.h"
-#include "terminal/terminal_input.h"
+#include "terminal/abilities/detect.h"
+#include "terminal/bytes/terminal_input.h"
 
 namespace landscape::terminal {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "screens/graphics_screen.h"
-#include "terminal/picture_layout.h"
-#include "terminal/terminal_size.h"
+#include "terminal/bytes/terminal_size.h"
+#include "terminal/pictures/picture_layout.h"
 
 namespace landscape::terminal {
 
