@@ -67,6 +67,7 @@ inline Integer storeInteger(NumericFaults& faults, Extended x) {
 // a / b in Extended; a zero divisor notes error 11.
 Extended divide(NumericFaults& faults, Extended a, Extended b);
 
+// The functions keep the model's names; each takes and gives an Extended.
 Extended floorReal(Extended x);
 Extended sqrtReal(NumericFaults& faults, Extended x);
 Extended sinReal(NumericFaults& faults, Extended x);
