@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "screens/palette.h"
+
 namespace landscape::terminal {
 
 namespace {
@@ -17,8 +19,18 @@ constexpr char firstSixel = '?';  // the sixel with no pixel set
 // makes no difference as every pixel is painted (and spares the terminal a
 // fill of its own).
 constexpr std::string_view imageStart = "\x1bP9;1q";
-// Registers in percent of full intensity: 0xAA is 67%.
-constexpr std::string_view colourRegisters = "#0;2;0;0;0#1;2;0;67;67#2;2;67;0;0#3;2;67;67;67";
+// One register for each colour index, in percent of full intensity,
+// rounded (0xAA is 67 %): "#index;2;red;green;blue".
+std::string colourRegisters() {
+    const auto percent = [](std::uint8_t level) { return std::to_string((level * 100 + 127) / 255); };
+    std::string registers;
+    for (std::size_t index = 0; index < screenPalette.size(); ++index) {
+        const PaletteColour& colour = screenPalette[index];
+        registers += '#' + std::to_string(index) + ";2;" + percent(colour.red) + ';' + percent(colour.green) +
+                     ';' + percent(colour.blue);
+    }
+    return registers;
+}
 
 // The output, written through a pointer into one buffer allocated for the
 // worst case: appending to a string byte by byte took longer than the
@@ -74,7 +86,8 @@ public:
         out.putNumber(area_.width);
         out.put(';');
         out.putNumber(area_.height);
-        out.put(colourRegisters);
+        static const std::string registers = colourRegisters();
+        out.put(registers);
         for (int top = 0; top < area_.height; top += sixelBandHeight) {
             if (top > 0) out.put('-');
             putBand(out, top);
@@ -105,24 +118,26 @@ private:
     void addSourceRow(const std::uint8_t* row, std::uint8_t rowBits) {
         // Written as plain loops over all columns so that the compiler can
         // vectorise them.
-        auto& sea = band_.bits[1];
-        auto& red = band_.bits[2];
-        auto& land = band_.bits[3];
+        auto& sea = band_.bits[colour_index::sea];
+        auto& red = band_.bits[colour_index::red];
+        auto& land = band_.bits[colour_index::land];
         for (int x = 0; x < screenWidth; ++x) {
             const std::uint8_t colour = row[x] & 3;
-            sea[x] |= colour == 1 ? rowBits : 0;
-            red[x] |= colour == 2 ? rowBits : 0;
-            land[x] |= colour == 3 ? rowBits : 0;
+            sea[x] |= colour == colour_index::sea ? rowBits : 0;
+            red[x] |= colour == colour_index::red ? rowBits : 0;
+            land[x] |= colour == colour_index::land ? rowBits : 0;
         }
     }
 
-    // The whole band black first; then colours 1, 2 and 3 in turn paint
-    // over it. Each may also paint the pixels of the colours after it, which
-    // paint over them again: that makes its runs longer.
+    // The whole band in the background colour first; then the other
+    // colours in index order (1 to 3) paint over it. Each may also paint the
+    // pixels of the colours after it, which paint over them again: that
+    // makes its runs longer.
     void putBand(SixelOutput& out, int top) {
         const int rowCount = std::min(sixelBandHeight, area_.height - top);
         collectBand(top, rowCount);
-        out.put("#0");
+        out.put('#');
+        out.put(static_cast<char>('0' + colour_index::background));
         out.putRun(static_cast<std::uint8_t>((1 << rowCount) - 1), area_.width);
         ColumnBits paintedLater{};
         std::array<ColumnBits, 4> allowed{};
