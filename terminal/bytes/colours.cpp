@@ -2,6 +2,7 @@
 
 #include "screens/palette.h"
 #include "screens/text_screen.h"
+#include "terminal/bytes/escape_sequences.h"
 
 namespace landscape::terminal {
 namespace {
@@ -52,25 +53,25 @@ Colour pictureColour(int index) {
 }
 
 std::string colourSequence(ColourDepth depth, const ColourChange& change) {
-    std::string sequence = "\x1b[";
+    std::string out(sequence::csi);
     const auto separate = [&] {
-        if (sequence.size() > 2) sequence += ';';
+        if (out.size() > sequence::csi.size()) out += ';';
     };
-    if (change.reset) sequence += '0';
+    if (change.reset) out += '0';
     if (change.foreground) {
         separate();
-        appendColour(sequence, depth, *change.foreground, 30);
+        appendColour(out, depth, *change.foreground, 30);
     }
     if (change.background) {
         separate();
-        appendColour(sequence, depth, *change.background, 40);
+        appendColour(out, depth, *change.background, 40);
     }
     if (change.blink) {
         separate();
-        sequence += '5';
+        out += '5';
     }
-    sequence += 'm';
-    return sequence;
+    out += 'm';
+    return out;
 }
 
 }  // namespace landscape::terminal

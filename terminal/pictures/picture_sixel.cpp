@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "screens/palette.h"
+#include "terminal/bytes/escape_sequences.h"
 
 namespace landscape::terminal {
 
@@ -15,10 +16,6 @@ namespace {
 constexpr int screenWidth = GraphicsScreen::width;
 constexpr char firstSixel = '?';  // the sixel with no pixel set
 
-// P1 9: square pixels; P2 1: pixels not painted keep what was there, which
-// makes no difference as every pixel is painted (and spares the terminal a
-// fill of its own).
-constexpr std::string_view imageStart = "\x1bP9;1q";
 // One register for each colour index, in percent of full intensity,
 // rounded (0xAA is 67 %): "#index;2;red;green;blue".
 std::string colourRegisters() {
@@ -33,8 +30,8 @@ std::string colourRegisters() {
 }
 
 // The output, written through a pointer into one buffer allocated for the
-// worst case: appending to a string byte by byte took longer than the
-// encoding itself.
+// worst case, as appending to a string byte by byte is slow (see
+// BM_SixelLargeWindow in bench/picture_bench.cpp).
 class SixelOutput {
 public:
     explicit SixelOutput(std::size_t capacity)
@@ -81,7 +78,7 @@ public:
         // A run is at most "!", the digits of the width and the sixel.
         const long long runBytes = 2 + std::to_string(area_.width).size();
         SixelOutput out(static_cast<std::size_t>(128 + bands * (16 + 3 * (3 + screenWidth * runBytes))));
-        out.put(imageStart);
+        out.put(sequence::sixelImageStart);
         out.put("\"1;1;");
         out.putNumber(area_.width);
         out.put(';');
@@ -92,7 +89,7 @@ public:
             if (top > 0) out.put('-');
             putBand(out, top);
         }
-        out.put("\x1b\\");
+        out.put(sequence::stringTerminator);
         return out.text();
     }
 
@@ -201,7 +198,7 @@ std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& s
                              std::optional<PixelArea> terminalLimit) {
     const PixelArea area = sixelPictureArea(size, terminalLimit);
     if (area.width == 0) return "";
-    return "\x1b[H" + encodeSixel(screen, area);
+    return std::string(sequence::cursorHome) + encodeSixel(screen, area);
 }
 
 }  // namespace landscape::terminal
