@@ -15,6 +15,11 @@ namespace {
 
 constexpr int screenWidth = GraphicsScreen::width;
 constexpr char firstSixel = '?';  // the sixel with no pixel set
+// The largest repeat count in one run: real VT hardware takes no more, so
+// longer runs are split.
+constexpr long long longestRepeat = 255;
+// A run is at most "!255" and the sixel.
+constexpr long long longestRunBytes = 5;
 
 // One register for each colour index, in percent of full intensity,
 // rounded (0xAA is 67 %): "#index;2;red;green;blue".
@@ -42,6 +47,11 @@ public:
     void putNumber(long long value) { end_ = std::to_chars(end_, end_ + 20, value).ptr; }
     void putRun(std::uint8_t bits, long long count) {
         const char sixel = static_cast<char>(firstSixel + bits);
+        for (; count > longestRepeat; count -= longestRepeat) {
+            put('!');
+            putNumber(longestRepeat);
+            put(sixel);
+        }
         if (count > 3) {
             put('!');
             putNumber(count);
@@ -75,9 +85,12 @@ public:
 
     std::string encode() {
         const long long bands = (area_.height + sixelBandHeight - 1) / sixelBandHeight;
-        // A run is at most "!", the digits of the width and the sixel.
-        const long long runBytes = 2 + std::to_string(area_.width).size();
-        SixelOutput out(static_cast<std::size_t>(128 + bands * (16 + 3 * (3 + screenWidth * runBytes))));
+        // Each colour of a band (the background's included) starts with
+        // "$#c" and has at most one run for each source column, and one more
+        // for each split of a long run.
+        const long long runsPerColour = screenWidth + area_.width / longestRepeat + 1;
+        const long long bandBytes = 1 + 4 * (3 + runsPerColour * longestRunBytes);
+        SixelOutput out(static_cast<std::size_t>(128 + bands * bandBytes));
         out.put(sequence::sixelImageStart);
         out.put("\"1;1;");
         out.putNumber(area_.width);
