@@ -8,8 +8,9 @@
 // renderer's own removal (kitty: delete the image); the way back to the
 // normal screen when the alternate one is on; the attributes reset (leaving
 // the alternate screen restores those saved on entering it); the cursor
-// shown. Then, once the modes are back, the closing message, if any. The
-// sequences are listed in escape_sequences.h.
+// shown; for a signal that ends the program, CR LF to a fresh row. Then,
+// once the modes are back, the closing message, if any. The sequences are
+// listed in escape_sequences.h.
 
 #include <csignal>
 #include <cstddef>
@@ -69,7 +70,9 @@ void setPictureRemoval(std::string_view bytes);
 // program's signals while it runs.
 void restoreTerminal();
 
-// The same for a signal handler: nothing that allocates or locks.
-void restoreTerminalFromSignal();
+// The same for a signal handler: nothing that allocates or locks. With
+// `freshRow`, the cursor then goes to the start of the next row, so that
+// what the shell writes next (the signal's name) stands on a row of its own.
+void restoreTerminalFromSignal(bool freshRow = false);
 
 }  // namespace landscape::terminal

@@ -362,14 +362,33 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
     session.sendSignal(c.signal);
     EXPECT_TRUE(endedBySignal(session.waitForExit(), c.signal));
     expectTerminalGivenBack(session);
+    // The shell's message ("Terminated") starts on a row of its own.
+    VirtualTerminal& screen = session.screen();
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    EXPECT_EQ(screen.rowText(screen.cursorRow()), "");
+    EXPECT_NE(screen.rowText(screen.cursorRow() - 1), "") << "right below the program's last row";
 }
 
+// Every signal whose default action ends the process, at the prompt and
+// on the picture.
 INSTANTIATE_TEST_SUITE_P(
     Ends, EndingSignal,
     ::testing::Values(SignalCase{"TermAtPrompt", SIGTERM, false}, SignalCase{"TermOnPicture", SIGTERM, true},
                       SignalCase{"HangUpSignal", SIGHUP, false}, SignalCase{"Quit", SIGQUIT, false},
-                      SignalCase{"Segv", SIGSEGV, false}, SignalCase{"AbortOnPicture", SIGABRT, true},
-                      SignalCase{"Bus", SIGBUS, false}),
+                      SignalCase{"QuitOnPicture", SIGQUIT, true}, SignalCase{"Segv", SIGSEGV, false},
+                      SignalCase{"AbortOnPicture", SIGABRT, true}, SignalCase{"Bus", SIGBUS, false},
+                      SignalCase{"User1", SIGUSR1, false}, SignalCase{"User2OnPicture", SIGUSR2, true},
+                      SignalCase{"Alarm", SIGALRM, false}, SignalCase{"VirtualAlarmOnPicture", SIGVTALRM, true},
+                      SignalCase{"Profiling", SIGPROF, false}, SignalCase{"CpuLimitOnPicture", SIGXCPU, true},
+                      SignalCase{"FileSizeLimit", SIGXFSZ, false}, SignalCase{"BrokenPipeOnPicture", SIGPIPE, true},
+                      SignalCase{"Trap", SIGTRAP, false}, SignalCase{"BadSystemCallOnPicture", SIGSYS, true},
+#if defined(__linux__)
+                      SignalCase{"InputOutput", SIGIO, false}, SignalCase{"PowerOnPicture", SIGPWR, true},
+#endif
+#if defined(SIGSTKFLT)
+                      SignalCase{"StackFault", SIGSTKFLT, false},
+#endif
+                      SignalCase{"FirstRealTime", SIGRTMIN, false}, SignalCase{"LastRealTimeOnPicture", SIGRTMAX, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {
@@ -387,7 +406,7 @@ TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {
     const std::size_t left = output.rfind("\x1b[?1049l");
     ASSERT_NE(left, std::string::npos);
     EXPECT_EQ(output.substr(left - 2, 2), "\x1b\\") << "the cut sequence ended";
-    EXPECT_EQ(textOutsideSequences(std::string_view(output).substr(left)), "");
+    EXPECT_EQ(textOutsideSequences(std::string_view(output).substr(left)), "\r\n") << "only the fresh row";
     EXPECT_EQ(session.screen().rowText(11), seedPrompt + " 1");
     EXPECT_EQ(session.screen().rowText(19), "WORKING ON LEVEL 7");
     expectTerminalGivenBack(session);
