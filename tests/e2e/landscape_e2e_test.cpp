@@ -421,6 +421,27 @@ TEST(Ends, SigintIsTheBreakKey) {
     EXPECT_EQ(session.screen().rowText(11), seedPrompt);
 }
 
+TEST(Ends, ABreakDuringTheStartsQueriesActsAtOnce) {
+    // The terminal's answers come 800 ms late, well within the wait for
+    // them: waiting, the program would get the first round's and ask the
+    // second round. The break, typed or sent, ends the queries at once.
+    for (const bool fromOutside : {false, true}) {
+        SCOPED_TRACE(fromOutside ? "SIGINT" : "Ctrl+C");
+        LaunchOptions options = withEnvironment({"TERM=xterm-256color"});
+        options.answerDelayMilliseconds = 800;
+        PtySession session(options);
+        ASSERT_TRUE(session.waitUntil([&] { return session.output().find("\x1b[c") != std::string::npos; }));
+        if (fromOutside) {
+            session.sendSignal(SIGINT);
+        } else {
+            session.type("\x03");
+        }
+        EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+        EXPECT_EQ(session.output().find("\x1b[14t"), std::string::npos) << "the second round was asked";
+        expectTerminalGivenBack(session);
+    }
+}
+
 // The refusal is one line (the terminal may wrap it) and nothing else.
 void expectOnlyRefusal(PtySession& session, const std::string& reason) {
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
