@@ -3,8 +3,11 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "pty_session.h"
 
@@ -369,6 +372,25 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
     EXPECT_NE(screen.rowText(screen.cursorRow() - 1), "") << "right below the program's last row";
 }
 
+volatile std::sig_atomic_t arrivedSignal = 0;
+
+// The last real-time signal that reaches a process here, at most SIGRTMAX:
+// an emulator (qemu-user) keeps the top ones for itself.
+int lastArrivingRealTimeSignal() {
+    for (int signal = SIGRTMAX; signal > SIGRTMIN; --signal) {
+        struct sigaction noting{}, previous{};
+        noting.sa_handler = [](int s) { arrivedSignal = s; };
+        sigemptyset(&noting.sa_mask);
+        sigaction(signal, &noting, &previous);
+        arrivedSignal = 0;
+        raise(signal);
+        for (int wait = 0; wait < 10 && arrivedSignal != signal; ++wait) usleep(1000);
+        sigaction(signal, &previous, nullptr);
+        if (arrivedSignal == signal) return signal;
+    }
+    return SIGRTMIN;
+}
+
 // Every signal whose default action ends the process, at the prompt and
 // on the picture.
 INSTANTIATE_TEST_SUITE_P(
@@ -388,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
 #if defined(SIGSTKFLT)
                       SignalCase{"StackFault", SIGSTKFLT, false},
 #endif
-                      SignalCase{"FirstRealTime", SIGRTMIN, false}, SignalCase{"LastRealTimeOnPicture", SIGRTMAX, true}),
+                      SignalCase{"FirstRealTime", SIGRTMIN, false}, SignalCase{"LastRealTimeOnPicture", lastArrivingRealTimeSignal(), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {
