@@ -1,15 +1,12 @@
 #pragma once
 // Shows the graphics screen on the terminal's alternate screen, drawn by the
 // chosen picture renderer, and draws it again when it or the window changed.
-//
-// Sequences (escape_sequences.h, colours.h):
-//   CSI ? 1049 h        to the alternate screen (and CSI ? 1049 l back)
-//   CSI ? 25 l          cursor hidden
-//   CSI 0 ; 40 m (or CSI 0 ; 48;2;0;0;0 m), CSI H, CSI 2 J
-//                       black, home, cleared, before each drawing
-//   the renderer's own show and remove
-//   CSI 0 m             reset, after leaving the alternate screen (leaving
-//                       restores the attributes in force when it was entered)
+// Entering the alternate screen hides the cursor; before each drawing the
+// screen is cleared in black (attributes reset with a black background,
+// home, clear); the renderer shows and removes its own picture; after
+// leaving, the attributes are reset, as leaving restores those in force when
+// the alternate screen was entered. The sequences are listed in
+// escape_sequences.h.
 
 #include <memory>
 #include <string>
@@ -18,7 +15,7 @@
 #include "screens/graphics_screen.h"
 #include "terminal/bytes/colours.h"
 #include "terminal/bytes/terminal_size.h"
-#include "terminal/pictures/picture.h"
+#include "terminal/pictures/picture_renderer.h"
 
 namespace landscape::terminal {
 

@@ -37,7 +37,14 @@ PictureLimits TerminalPlatform::choosePictureMethod(const DetectionPlan& plan, s
     method_ = plan.decided.value_or(PictureMethod::Unicode);
     if (!plan.sendQueries) return {};
     std::vector<InputEvent> typedMeanwhile;
-    const DetectionReplies replies = probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile);
+    // SIGINT, the break from outside, is noted as breakPending_ and ends
+    // the probe at once, as a typed break does.
+    const BreakWatch breakWatch{signalWakeFd(), [this] {
+                                    noteSignals();
+                                    return breakPending_;
+                                }};
+    const DetectionReplies replies =
+        probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile, breakWatch);
     method_ = decideMethod(plan, replies, warning);
     replies.fillPixelSize(size_);
     take(typedMeanwhile);
@@ -138,7 +145,7 @@ bool TerminalPlatform::noteSignals() {
     if (signals.interrupt) breakPending_ = true;
     if (signals.resumed) {
         text_.forget();
-        graphics_->forget();
+        if (graphics_) graphics_->forget();  // not made yet during the start's probe
     }
     if (signals.resize || signals.resumed) size_ = currentSize();
     return signals.resize || signals.resumed;

@@ -1,16 +1,11 @@
 #pragma once
 // Paints the 80 x 25 text screen at the top left of the terminal's normal
 // screen, writing only the cells that differ from what the terminal shows.
-//
-// Sequences:
-//   CSI H, CSI 2 J        home and clear, before the first paint and after
-//                         the terminal's contents were lost or resized
-//   CSI row ; column H    cursor position
-//   CR LF                 to column 1 of the next row, where that is shorter
-//   CSI 0 ; fg ; bg m     the cell attribute in 16 colours (light grey on
-//                         black is CSI 0;37;40 m), or in the display's own
-//                         shades (CSI 0;38;2;170;170;170;48;2;0;0;0 m)
-//   CSI ? 25 h / l        cursor shown while a line is typed, hidden otherwise
+// It clears the terminal (home, then clear) before the first paint and after
+// the terminal's contents were lost or resized, moves by cursor position or,
+// where that is shorter, by CR LF, sets each cell's attribute in one SGR
+// sequence (colours.h) and shows the cursor only while a line is typed. The
+// sequences are listed in escape_sequences.h.
 
 #include <array>
 #include <string>

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "terminal/bytes/escape_sequences.h"
+
 namespace landscape::terminal {
 namespace {
 
@@ -145,8 +147,7 @@ DetectionPlan planDetection(const EnvironmentLookup& environment) {
 
 // Secondary attributes: tmux answers type 84 ("T"), GNU screen 83 ("S").
 std::string identityQueries() {
-    return "\x1b[>c"   // secondary device attributes
-           "\x1b[c";   // primary device attributes
+    return std::string(sequence::secondaryAttributesQuery) + std::string(sequence::primaryAttributesQuery);
 }
 
 // The sixel query asks for the largest image the terminal takes at all, not
@@ -154,11 +155,11 @@ std::string identityQueries() {
 // one, which would be out of date as soon as the window grows.
 std::string pictureQueries(bool askKittyGraphics) {
     std::string queries;
-    if (askKittyGraphics) queries += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";  // a 1x1 test image
-    queries += "\x1b[14t";       // window size in pixels
-    queries += "\x1b[16t";       // cell size in pixels
-    queries += "\x1b[?2;4;0S";   // largest sixel image
-    queries += "\x1b[c";         // primary device attributes
+    if (askKittyGraphics) queries += sequence::kittyGraphicsQuery;
+    queries += sequence::windowPixelsQuery;
+    queries += sequence::cellPixelsQuery;
+    queries += sequence::largestSixelQuery;
+    queries += sequence::primaryAttributesQuery;
     return queries;
 }
 

@@ -8,8 +8,8 @@
 
 #include "terminal/bytes/key_decoder.h"
 #include "terminal/bytes/terminal_size.h"
-#include "terminal/pictures/picture.h"
 #include "terminal/pictures/picture_limits.h"
+#include "terminal/pictures/picture_renderer.h"
 
 namespace landscape::terminal {
 

@@ -16,22 +16,27 @@ int millisecondsUntil(Clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-void sortEvents(std::vector<InputEvent>& events, DetectionReplies& replies,
+// True when a break was among the events.
+bool sortEvents(std::vector<InputEvent>& events, DetectionReplies& replies,
                 std::vector<InputEvent>& typedMeanwhile) {
+    bool breakTyped = false;
     for (InputEvent& event : events) {
         if (event.kind == InputEvent::Kind::Reply) {
             replies.add(event.reply);
         } else {
+            breakTyped = breakTyped || event.kind == InputEvent::Kind::Break;
             typedMeanwhile.push_back(std::move(event));
         }
     }
     events.clear();
+    return breakTyped;
 }
 
 // One round: the queries out, then the replies until the round's last one.
-// False when the queries could not be written.
+// False when the probe must end: the queries could not be written, or a
+// break came.
 bool askRound(const std::string& queries, TerminalInput& input, int outputFd, DetectionReplies& replies,
-              std::vector<InputEvent>& typedMeanwhile) {
+              std::vector<InputEvent>& typedMeanwhile, const BreakWatch& breakWatch) {
     replies.startRound();
     if (!writeFully(outputFd, queries)) return false;
     const Clock::time_point deadline =
@@ -40,13 +45,14 @@ bool askRound(const std::string& queries, TerminalInput& input, int outputFd, De
     while (!replies.complete() && !input.ended()) {
         const int left = millisecondsUntil(deadline);
         if (left == 0) break;
-        const int fd = input.fd();
-        bool readable = false;
-        const int ready = waitUntilReadable(&fd, &readable, 1, left);
-        if (ready < 0) break;
-        if (ready == 0) continue;
+        const int watched[2] = {input.fd(), breakWatch.wakeFd};
+        bool ready[2] = {false, false};
+        const int readable = waitUntilReadable(watched, ready, 2, left);
+        if (readable < 0) break;
+        if (ready[1] && breakWatch.requested && breakWatch.requested()) return false;
+        if (!ready[0]) continue;
         input.readAvailable(events);
-        sortEvents(events, replies, typedMeanwhile);
+        if (sortEvents(events, replies, typedMeanwhile)) return false;
     }
     return true;
 }
@@ -54,9 +60,9 @@ bool askRound(const std::string& queries, TerminalInput& input, int outputFd, De
 }  // namespace
 
 DetectionReplies probeTerminal(TerminalInput& input, int outputFd, bool askKittyGraphics,
-                               std::vector<InputEvent>& typedMeanwhile) {
+                               std::vector<InputEvent>& typedMeanwhile, const BreakWatch& breakWatch) {
     DetectionReplies replies;
-    if (!askRound(identityQueries(), input, outputFd, replies, typedMeanwhile)) return replies;
+    if (!askRound(identityQueries(), input, outputFd, replies, typedMeanwhile, breakWatch)) return replies;
     // A terminal that answers nothing is asked nothing more; a multiplexer
     // would take the kitty query for a title.
     if (!replies.answered() || replies.multiplexer()) return replies;
@@ -64,8 +70,8 @@ DetectionReplies probeTerminal(TerminalInput& input, int outputFd, bool askKitty
     // twice; a second answer already here must not end the next round.
     std::vector<InputEvent> late;
     input.readAvailable(late);
-    sortEvents(late, replies, typedMeanwhile);
-    askRound(pictureQueries(askKittyGraphics), input, outputFd, replies, typedMeanwhile);
+    if (sortEvents(late, replies, typedMeanwhile)) return replies;
+    askRound(pictureQueries(askKittyGraphics), input, outputFd, replies, typedMeanwhile, breakWatch);
     return replies;
 }
 

@@ -2,10 +2,7 @@
 // Colours as the terminal is told them: the 16 palette colours, which every
 // terminal has but each shows in its own shades, or, where the terminal takes
 // 24-bit colour, the exact shades of the display the program was made for.
-//
-// Sequences (inside CSI ... m):
-//   30-37, 90-97 / 40-47    palette foreground / background
-//   38;2;r;g;b / 48;2;r;g;b exact foreground / background
+// The SGR forms are listed in escape_sequences.h.
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +24,8 @@ Colour textColour(int index);
 // A graphics screen colour index, 0..3.
 Colour pictureColour(int index);
 
-// One SGR sequence: CSI [0;] [foreground] [; background] [;5] m.
+// One SGR sequence: reset first where asked, then the foreground, the
+// background and blinking, each where given.
 struct ColourChange {
     bool reset = false;  // all other attributes off first
     std::optional<Colour> foreground;

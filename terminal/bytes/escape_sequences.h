@@ -1,7 +1,7 @@
 #pragma once
-// The escape sequences the program sends for its screens, named by concern.
-// The picture methods keep their own (kitty graphics, sixel) next to their
-// encoders, and the queries of the start are listed in detect.cpp.
+// Every escape sequence the program sends, in one list, named by concern;
+// the rest of the terminal code writes them through these names. (The
+// replies that come back are decoded in key_decoder.h.)
 //
 // Screens and cursor:
 //   CSI ? 1049 h / l   to the alternate screen and back; entering saves the
@@ -13,17 +13,32 @@
 //   CSI n C            cursor forward n cells
 //   CSI 2 J            clear the screen (in the background colour in force)
 //   CR LF              column 1 of the next row
-// Attributes (colours.h builds the colour forms):
-//   CSI 0 m            all attributes reset
+// Attributes, CSI ... m (colours.h builds the colour forms):
+//   0                  all attributes reset
+//   30-37, 90-97       palette foreground; + 10 the background
+//   38;2;r;g;b         exact foreground; 48;2;r;g;b the background
+//   5                  blinking
+// Pictures:
+//   ESC P 9 ; 1 q ... ESC \     a sixel image (picture_sixel.cpp)
+//   ESC _ G keys ; data ESC \   a kitty graphics command (picture_kitty.cpp)
 // Ending a string:
 //   ESC \              string terminator: ends a control string (a sixel
 //                      image, a kitty command) or an escape sequence that a
 //                      signal cut short; no terminal draws anything for it
+// The start's queries (detect.h):
+//   CSI > c            secondary device attributes: who answers
+//   CSI c              primary device attributes: ends each round
+//   ESC _ G i=31,s=1,v=1,a=q,t=d,f=24;AAAA ESC \  kitty graphics: a 1 x 1
+//                      test image, only queried
+//   CSI 14 t / CSI 16 t  the window's and a cell's size in pixels
+//   CSI ? 2 ; 4 ; 0 S  the largest sixel image the terminal takes
 
 #include <string>
 #include <string_view>
 
 namespace landscape::terminal::sequence {
+
+inline constexpr std::string_view csi = "\x1b[";
 
 inline constexpr std::string_view enterAlternateScreen = "\x1b[?1049h";
 inline constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
@@ -36,11 +51,24 @@ inline constexpr std::string_view nextRow = "\r\n";
 
 inline constexpr std::string_view resetAttributes = "\x1b[0m";
 
+// P1 9: square pixels; P2 1: pixels not painted keep what was there, which
+// makes no difference as every pixel is painted (and spares the terminal a
+// fill of its own).
+inline constexpr std::string_view sixelImageStart = "\x1bP9;1q";
+inline constexpr std::string_view kittyCommandStart = "\x1b_G";
+
 inline constexpr std::string_view stringTerminator = "\x1b\\";
+
+inline constexpr std::string_view secondaryAttributesQuery = "\x1b[>c";
+inline constexpr std::string_view primaryAttributesQuery = "\x1b[c";
+inline constexpr std::string_view kittyGraphicsQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+inline constexpr std::string_view windowPixelsQuery = "\x1b[14t";
+inline constexpr std::string_view cellPixelsQuery = "\x1b[16t";
+inline constexpr std::string_view largestSixelQuery = "\x1b[?2;4;0S";
 
 // Rows and columns count from 1.
 inline void appendCursorPosition(std::string& out, int row, int column) {
-    out += "\x1b[";
+    out += csi;
     out += std::to_string(row);
     out += ';';
     out += std::to_string(column);
@@ -48,7 +76,7 @@ inline void appendCursorPosition(std::string& out, int row, int column) {
 }
 
 inline void appendCursorForward(std::string& out, int cells) {
-    out += "\x1b[";
+    out += csi;
     out += std::to_string(cells);
     out += 'C';
 }

@@ -20,9 +20,42 @@ int wakePipe[2] = {-1, -1};
 // Room for the crash handlers when the crash is a stack overflow.
 alignas(16) char alternateStack[64 * 1024];
 
-constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
-constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process (with or without a
+// core dump), apart from SIGINT, which is the break key, and SIGKILL and
+// SIGSTOP, which cannot be caught. The real-time signals end it too; they
+// are added where the platform has them.
+constexpr int endingSignals[] = {
+    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
+#if defined(__linux__)
+    SIGIO,  // also SIGPOLL; elsewhere ignored by default
+    SIGPWR,
+#endif
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+#if defined(SIGEMT)
+    SIGEMT,
+#endif
+#if defined(SIGLOST)
+    SIGLOST,
+#endif
+};
+// Those that come from the program's own fault: their handler may have to
+// run on the alternate stack.
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int flagSignals[] = {SIGINT, SIGWINCH, SIGCONT};
+
+// The real-time signals, SIGRTMIN to SIGRTMAX; none where there are none.
+struct SignalRange {
+    int first = 0, last = -1;
+};
+SignalRange realTimeSignals() {
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    return {SIGRTMIN, SIGRTMAX};
+#else
+    return {};
+#endif
+}
 
 void wakeMainLoop() {
     const int savedErrno = errno;
@@ -38,6 +71,7 @@ void install(int signal, void (*handler)(int), int extraFlags = 0) {
     // No handler interrupts another: each may touch the terminal.
     sigemptyset(&action.sa_mask);
     for (int s : endingSignals) sigaddset(&action.sa_mask, s);
+    for (int s = realTimeSignals().first; s <= realTimeSignals().last; ++s) sigaddset(&action.sa_mask, s);
     for (int s : flagSignals) sigaddset(&action.sa_mask, s);
     sigaddset(&action.sa_mask, SIGTSTP);
     sigaction(signal, &action, nullptr);
@@ -93,10 +127,11 @@ void onStop(int) {
     errno = savedErrno;
 }
 
-// Gives the terminal back, then lets the signal do what it does by default:
-// the process ends by this signal, and its parent sees which one.
+// Gives the terminal back, with the cursor on a fresh row for the shell's
+// message, then lets the signal do what it does by default: the process ends
+// by this signal, and its parent sees which one.
 void onEndingSignal(int signal) {
-    restoreTerminalFromSignal();
+    restoreTerminalFromSignal(true);
     setDefaultAction(signal);
     raiseUnblocked(signal);
 }
@@ -132,6 +167,7 @@ bool installSignalHandlers() {
     install(SIGCONT, onContinue);
     install(SIGTSTP, onStop);
     for (int s : endingSignals) install(s, onEndingSignal);
+    for (int s = realTimeSignals().first; s <= realTimeSignals().last; ++s) install(s, onEndingSignal);
     for (int s : crashSignals) install(s, onEndingSignal, SA_ONSTACK);
     return true;
 }

@@ -3,9 +3,12 @@
 //
 // SIGINT, SIGWINCH and SIGCONT only raise a flag and wake the main loop
 // through a self-pipe. SIGTSTP gives the terminal back, stops the process
-// and takes raw mode again once it is continued. SIGTERM, SIGHUP, SIGQUIT
-// and the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give the
-// terminal back and end the process by the same signal.
+// and takes raw mode again once it is continued. Every other signal whose
+// default action ends the process (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
+// SIGALRM, SIGPIPE, the crash signals SIGSEGV, SIGABRT and the like, the
+// real-time signals, ...) gives the terminal back, leaves the cursor on a
+// fresh row for the shell's message, and ends the process by the same
+// signal.
 
 #include <csignal>
 

@@ -172,7 +172,7 @@ void restoreTerminal() {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void restoreTerminalFromSignal() {
+void restoreTerminalFromSignal(bool freshRow) {
     if (!state.rawOn) return;
     const int fd = state.outputFd;
     if (state.writing) writeAll(fd, sequence::stringTerminator);
@@ -182,6 +182,7 @@ void restoreTerminalFromSignal() {
     if (state.alternateScreenOn) writeAll(fd, sequence::leaveAlternateScreen);
     writeAll(fd, sequence::resetAttributes);
     writeAll(fd, sequence::showCursor);
+    if (freshRow) writeAll(fd, sequence::nextRow);
     tcsetattr(state.inputFd, TCSANOW, &state.startModes);
     state.pictureShown = 0;
     state.alternateScreenOn = 0;

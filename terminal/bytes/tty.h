@@ -2,16 +2,15 @@
 // The terminal device itself: writing to it, its size, raw mode, and the one
 // function that gives it back as it was found.
 //
-// Sequences sent from here (and from the signal handlers, through
-// restoreTerminalFromSignal), in this order:
-//   ESC \            ends a sequence or string that a signal cut short (only
-//                    when a write was under way; no terminal draws it)
-//   <picture removal> the picture renderer's own removal (kitty: delete image)
-//   CSI ? 1049 l     back to the normal screen (only when the alternate is on)
-//   CSI 0 m          attributes reset: after leaving the alternate screen,
-//                    which restores the attributes saved on entering it
-//   CSI ? 25 h       cursor shown
-// and then, once the modes are back, the closing message, if any.
+// The restore (here, and in the signal handlers through
+// restoreTerminalFromSignal) writes, in this order: the string terminator
+// when a write was under way, to end what a signal cut short; the picture
+// renderer's own removal (kitty: delete the image); the way back to the
+// normal screen when the alternate one is on; the attributes reset (leaving
+// the alternate screen restores those saved on entering it); the cursor
+// shown; for a signal that ends the program, CR LF to a fresh row. Then,
+// once the modes are back, the closing message, if any. The sequences are
+// listed in escape_sequences.h.
 
 #include <csignal>
 #include <cstddef>
@@ -66,11 +65,14 @@ void setClosingMessage(std::string_view text);
 void setPictureRemoval(std::string_view bytes);
 
 // Gives the terminal back: picture removed, attributes reset, normal screen,
-// cursor shown, start modes restored, the closing message written. Does nothing when raw mode is off, so
-// every end may call it. Blocks the program's signals while it runs.
+// cursor shown, start modes restored, the closing message written. Does
+// nothing when raw mode is off, so every end may call it. Blocks the
+// program's signals while it runs.
 void restoreTerminal();
 
-// The same for a signal handler: nothing that allocates or locks.
-void restoreTerminalFromSignal();
+// The same for a signal handler: nothing that allocates or locks. With
+// `freshRow`, the cursor then goes to the start of the next row, so that
+// what the shell writes next (the signal's name) stands on a row of its own.
+void restoreTerminalFromSignal(bool freshRow = false);
 
 }  // namespace landscape::terminal

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "image/png_image.h"
+#include "terminal/bytes/escape_sequences.h"
 #include "terminal/pictures/picture_layout.h"
 
 namespace landscape::terminal {
@@ -28,11 +29,11 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
 }
 
 void appendCommand(std::string& out, const std::string& keys, std::string_view payload) {
-    out += "\x1b_G";
+    out += sequence::kittyCommandStart;
     out += keys;
     out += ';';
     out += payload;
-    out += "\x1b\\";
+    out += sequence::stringTerminator;
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ std::string kittyShowPicture(const GraphicsScreen& screen, const TerminalSize& s
     const std::string placement = "a=T,f=100,i=" + std::to_string(kittyPictureId) +
                                   ",q=2,C=1,c=" + std::to_string(cells.columns) +
                                   ",r=" + std::to_string(cells.rows);
-    std::string out = "\x1b[H";
+    std::string out(sequence::cursorHome);
     for (std::size_t offset = 0; offset < all.size(); offset += kittyChunkBytes) {
         const bool last = all.size() - offset <= kittyChunkBytes;
         const std::string more = last ? "m=0" : "m=1";
@@ -58,7 +59,10 @@ std::string kittyShowPicture(const GraphicsScreen& screen, const TerminalSize& s
 
 std::string kittyRemovePicture() {
     // d=I (capital): delete the placements and free the image data too.
-    return "\x1b_Ga=d,d=I,i=" + std::to_string(kittyPictureId) + ",q=2\x1b\\";
+    std::string out(sequence::kittyCommandStart);
+    out += "a=d,d=I,i=" + std::to_string(kittyPictureId) + ",q=2";
+    out += sequence::stringTerminator;
+    return out;
 }
 
 }  // namespace landscape::terminal

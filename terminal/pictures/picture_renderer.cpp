@@ -1,4 +1,5 @@
-#include "terminal/pictures/picture.h"
+#include "terminal/pictures/picture_renderer.h"
+
 #include "terminal/pictures/picture_kitty.h"
 #include "terminal/pictures/picture_sixel.h"
 #include "terminal/pictures/picture_unicode.h"
@@ -17,7 +18,7 @@ public:
 };
 
 // Sixel and character pictures are plain screen contents: the caller's
-// clear (CSI 2J) before each redraw erases them, so removing needs nothing.
+// clear of the screen before each redraw erases them, so removing needs nothing.
 // The sixel image keeps within the largest the terminal takes.
 class SixelRenderer : public PictureRenderer {
 public:

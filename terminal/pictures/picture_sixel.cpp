@@ -6,23 +6,37 @@
 #include <cstdint>
 #include <memory>
 
+#include "screens/palette.h"
+#include "terminal/bytes/escape_sequences.h"
+
 namespace landscape::terminal {
 
 namespace {
 
 constexpr int screenWidth = GraphicsScreen::width;
 constexpr char firstSixel = '?';  // the sixel with no pixel set
+// The largest repeat count in one run: real VT hardware takes no more, so
+// longer runs are split.
+constexpr long long longestRepeat = 255;
+// A run is at most "!255" and the sixel.
+constexpr long long longestRunBytes = 5;
 
-// P1 9: square pixels; P2 1: pixels not painted keep what was there, which
-// makes no difference as every pixel is painted (and spares the terminal a
-// fill of its own).
-constexpr std::string_view imageStart = "\x1bP9;1q";
-// Registers in percent of full intensity: 0xAA is 67%.
-constexpr std::string_view colourRegisters = "#0;2;0;0;0#1;2;0;67;67#2;2;67;0;0#3;2;67;67;67";
+// One register for each colour index, in percent of full intensity,
+// rounded (0xAA is 67 %): "#index;2;red;green;blue".
+std::string colourRegisters() {
+    const auto percent = [](std::uint8_t level) { return std::to_string((level * 100 + 127) / 255); };
+    std::string registers;
+    for (std::size_t index = 0; index < screenPalette.size(); ++index) {
+        const PaletteColour& colour = screenPalette[index];
+        registers += '#' + std::to_string(index) + ";2;" + percent(colour.red) + ';' + percent(colour.green) +
+                     ';' + percent(colour.blue);
+    }
+    return registers;
+}
 
 // The output, written through a pointer into one buffer allocated for the
-// worst case: appending to a string byte by byte took longer than the
-// encoding itself.
+// worst case, as appending to a string byte by byte is slow (see
+// BM_SixelLargeWindow in bench/picture_bench.cpp).
 class SixelOutput {
 public:
     explicit SixelOutput(std::size_t capacity)
@@ -33,6 +47,11 @@ public:
     void putNumber(long long value) { end_ = std::to_chars(end_, end_ + 20, value).ptr; }
     void putRun(std::uint8_t bits, long long count) {
         const char sixel = static_cast<char>(firstSixel + bits);
+        for (; count > longestRepeat; count -= longestRepeat) {
+            put('!');
+            putNumber(longestRepeat);
+            put(sixel);
+        }
         if (count > 3) {
             put('!');
             putNumber(count);
@@ -66,20 +85,24 @@ public:
 
     std::string encode() {
         const long long bands = (area_.height + sixelBandHeight - 1) / sixelBandHeight;
-        // A run is at most "!", the digits of the width and the sixel.
-        const long long runBytes = 2 + std::to_string(area_.width).size();
-        SixelOutput out(static_cast<std::size_t>(128 + bands * (16 + 3 * (3 + screenWidth * runBytes))));
-        out.put(imageStart);
+        // Each colour of a band (the background's included) starts with
+        // "$#c" and has at most one run for each source column, and one more
+        // for each split of a long run.
+        const long long runsPerColour = screenWidth + area_.width / longestRepeat + 1;
+        const long long bandBytes = 1 + 4 * (3 + runsPerColour * longestRunBytes);
+        SixelOutput out(static_cast<std::size_t>(128 + bands * bandBytes));
+        out.put(sequence::sixelImageStart);
         out.put("\"1;1;");
         out.putNumber(area_.width);
         out.put(';');
         out.putNumber(area_.height);
-        out.put(colourRegisters);
+        static const std::string registers = colourRegisters();
+        out.put(registers);
         for (int top = 0; top < area_.height; top += sixelBandHeight) {
             if (top > 0) out.put('-');
             putBand(out, top);
         }
-        out.put("\x1b\\");
+        out.put(sequence::stringTerminator);
         return out.text();
     }
 
@@ -105,24 +128,26 @@ private:
     void addSourceRow(const std::uint8_t* row, std::uint8_t rowBits) {
         // Written as plain loops over all columns so that the compiler can
         // vectorise them.
-        auto& sea = band_.bits[1];
-        auto& red = band_.bits[2];
-        auto& land = band_.bits[3];
+        auto& sea = band_.bits[colour_index::sea];
+        auto& red = band_.bits[colour_index::red];
+        auto& land = band_.bits[colour_index::land];
         for (int x = 0; x < screenWidth; ++x) {
             const std::uint8_t colour = row[x] & 3;
-            sea[x] |= colour == 1 ? rowBits : 0;
-            red[x] |= colour == 2 ? rowBits : 0;
-            land[x] |= colour == 3 ? rowBits : 0;
+            sea[x] |= colour == colour_index::sea ? rowBits : 0;
+            red[x] |= colour == colour_index::red ? rowBits : 0;
+            land[x] |= colour == colour_index::land ? rowBits : 0;
         }
     }
 
-    // The whole band black first; then colours 1, 2 and 3 in turn paint
-    // over it. Each may also paint the pixels of the colours after it, which
-    // paint over them again: that makes its runs longer.
+    // The whole band in the background colour first; then the other
+    // colours in index order (1 to 3) paint over it. Each may also paint the
+    // pixels of the colours after it, which paint over them again: that
+    // makes its runs longer.
     void putBand(SixelOutput& out, int top) {
         const int rowCount = std::min(sixelBandHeight, area_.height - top);
         collectBand(top, rowCount);
-        out.put("#0");
+        out.put('#');
+        out.put(static_cast<char>('0' + colour_index::background));
         out.putRun(static_cast<std::uint8_t>((1 << rowCount) - 1), area_.width);
         ColumnBits paintedLater{};
         std::array<ColumnBits, 4> allowed{};
@@ -186,7 +211,7 @@ std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& s
                              std::optional<PixelArea> terminalLimit) {
     const PixelArea area = sixelPictureArea(size, terminalLimit);
     if (area.width == 0) return "";
-    return "\x1b[H" + encodeSixel(screen, area);
+    return std::string(sequence::cursorHome) + encodeSixel(screen, area);
 }
 
 }  // namespace landscape::terminal

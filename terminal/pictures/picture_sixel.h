@@ -24,7 +24,8 @@ PixelArea sixelPictureArea(const TerminalSize& size, std::optional<PixelArea> te
 // The screen as one sixel image of `area` pixels (nearest neighbour), every
 // pixel painted, black included. No trailing graphics new line, so the
 // cursor stays on the image's last text row. Empty for an area of no
-// pixels or more than sixelWidest in either direction.
+// pixels or more than sixelWidest in either direction. No repeat count is
+// above 255: longer runs are split, as real VT hardware takes no more.
 std::string encodeSixel(const GraphicsScreen& screen, PixelArea area);
 
 // Cursor home, then encodeSixel at sixelPictureArea(size, terminalLimit).

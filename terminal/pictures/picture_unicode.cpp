@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "screens/palette.h"
 #include "terminal/bytes/escape_sequences.h"
 #include "terminal/bytes/tuning.h"
 #include "terminal/pictures/picture_layout.h"
@@ -13,10 +14,11 @@ namespace landscape::terminal {
 
 namespace {
 
-// Colour indexes: 0 nothing, 1 sea, 2 red (never drawn by the program), 3 land.
 using ColourIndex = std::uint8_t;
-constexpr ColourIndex none = 0, sea = 1, red = 2, land = 3;
-
+using colour_index::land;
+using colour_index::red;  // never drawn by the program
+using colour_index::sea;
+constexpr ColourIndex none = colour_index::background;  // nothing drawn
 
 // The pixels of each colour under a dot.
 struct Counts {

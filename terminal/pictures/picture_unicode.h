@@ -2,16 +2,15 @@
 // The picture drawn with characters, for terminals without graphics: each
 // cell shows a few dots of the picture, in one colour (braille) or, with
 // half blocks, one colour for each of its two dots.
-//
-// Sequences: CSI row ; column H and CSI n C (escape_sequences.h) to place
-// the cells, CSI 0 ; 40 ; fg m and CSI fg m, or their 24-bit forms
-// (colours.h), for the colours, CSI 0 m at the end.
+// The cells are placed by cursor position and cursor forward, coloured in
+// SGR sequences (colours.h), and the attributes are reset at the end
+// (escape_sequences.h lists the sequences).
 
 #include <string>
 
 #include "screens/graphics_screen.h"
 #include "terminal/bytes/terminal_size.h"
-#include "terminal/pictures/picture.h"
+#include "terminal/pictures/picture_renderer.h"
 
 namespace landscape::terminal {
 

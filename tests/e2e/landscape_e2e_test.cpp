@@ -3,8 +3,11 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "pty_session.h"
 
@@ -362,14 +365,52 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndEndsByTheSignal) {
     session.sendSignal(c.signal);
     EXPECT_TRUE(endedBySignal(session.waitForExit(), c.signal));
     expectTerminalGivenBack(session);
+    // The shell's message ("Terminated") starts on a row of its own.
+    VirtualTerminal& screen = session.screen();
+    EXPECT_EQ(screen.cursorColumn(), 1);
+    EXPECT_EQ(screen.rowText(screen.cursorRow()), "");
+    EXPECT_NE(screen.rowText(screen.cursorRow() - 1), "") << "right below the program's last row";
 }
 
+volatile std::sig_atomic_t arrivedSignal = 0;
+
+// The last real-time signal that reaches a process here, at most SIGRTMAX:
+// an emulator (qemu-user) keeps the top ones for itself.
+int lastArrivingRealTimeSignal() {
+    for (int signal = SIGRTMAX; signal > SIGRTMIN; --signal) {
+        struct sigaction noting{}, previous{};
+        noting.sa_handler = [](int s) { arrivedSignal = s; };
+        sigemptyset(&noting.sa_mask);
+        sigaction(signal, &noting, &previous);
+        arrivedSignal = 0;
+        raise(signal);
+        for (int wait = 0; wait < 10 && arrivedSignal != signal; ++wait) usleep(1000);
+        sigaction(signal, &previous, nullptr);
+        if (arrivedSignal == signal) return signal;
+    }
+    return SIGRTMIN;
+}
+
+// Every signal whose default action ends the process, at the prompt and
+// on the picture.
 INSTANTIATE_TEST_SUITE_P(
     Ends, EndingSignal,
     ::testing::Values(SignalCase{"TermAtPrompt", SIGTERM, false}, SignalCase{"TermOnPicture", SIGTERM, true},
                       SignalCase{"HangUpSignal", SIGHUP, false}, SignalCase{"Quit", SIGQUIT, false},
-                      SignalCase{"Segv", SIGSEGV, false}, SignalCase{"AbortOnPicture", SIGABRT, true},
-                      SignalCase{"Bus", SIGBUS, false}),
+                      SignalCase{"QuitOnPicture", SIGQUIT, true}, SignalCase{"Segv", SIGSEGV, false},
+                      SignalCase{"AbortOnPicture", SIGABRT, true}, SignalCase{"Bus", SIGBUS, false},
+                      SignalCase{"User1", SIGUSR1, false}, SignalCase{"User2OnPicture", SIGUSR2, true},
+                      SignalCase{"Alarm", SIGALRM, false}, SignalCase{"VirtualAlarmOnPicture", SIGVTALRM, true},
+                      SignalCase{"Profiling", SIGPROF, false}, SignalCase{"CpuLimitOnPicture", SIGXCPU, true},
+                      SignalCase{"FileSizeLimit", SIGXFSZ, false}, SignalCase{"BrokenPipeOnPicture", SIGPIPE, true},
+                      SignalCase{"Trap", SIGTRAP, false}, SignalCase{"BadSystemCallOnPicture", SIGSYS, true},
+#if defined(__linux__)
+                      SignalCase{"InputOutput", SIGIO, false}, SignalCase{"PowerOnPicture", SIGPWR, true},
+#endif
+#if defined(SIGSTKFLT)
+                      SignalCase{"StackFault", SIGSTKFLT, false},
+#endif
+                      SignalCase{"FirstRealTime", SIGRTMIN, false}, SignalCase{"LastRealTimeOnPicture", lastArrivingRealTimeSignal(), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {
@@ -387,7 +428,7 @@ TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {
     const std::size_t left = output.rfind("\x1b[?1049l");
     ASSERT_NE(left, std::string::npos);
     EXPECT_EQ(output.substr(left - 2, 2), "\x1b\\") << "the cut sequence ended";
-    EXPECT_EQ(textOutsideSequences(std::string_view(output).substr(left)), "");
+    EXPECT_EQ(textOutsideSequences(std::string_view(output).substr(left)), "\r\n") << "only the fresh row";
     EXPECT_EQ(session.screen().rowText(11), seedPrompt + " 1");
     EXPECT_EQ(session.screen().rowText(19), "WORKING ON LEVEL 7");
     expectTerminalGivenBack(session);
@@ -400,6 +441,27 @@ TEST(Ends, SigintIsTheBreakKey) {
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
     expectTerminalGivenBack(session);
     EXPECT_EQ(session.screen().rowText(11), seedPrompt);
+}
+
+TEST(Ends, ABreakDuringTheStartsQueriesActsAtOnce) {
+    // The terminal's answers come 800 ms late, well within the wait for
+    // them: waiting, the program would get the first round's and ask the
+    // second round. The break, typed or sent, ends the queries at once.
+    for (const bool fromOutside : {false, true}) {
+        SCOPED_TRACE(fromOutside ? "SIGINT" : "Ctrl+C");
+        LaunchOptions options = withEnvironment({"TERM=xterm-256color"});
+        options.answerDelayMilliseconds = 800;
+        PtySession session(options);
+        ASSERT_TRUE(session.waitUntil([&] { return session.output().find("\x1b[c") != std::string::npos; }));
+        if (fromOutside) {
+            session.sendSignal(SIGINT);
+        } else {
+            session.type("\x03");
+        }
+        EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+        EXPECT_EQ(session.output().find("\x1b[14t"), std::string::npos) << "the second round was asked";
+        expectTerminalGivenBack(session);
+    }
 }
 
 // The refusal is one line (the terminal may wrap it) and nothing else.

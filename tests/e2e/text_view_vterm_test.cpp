@@ -1,5 +1,6 @@
 // The incremental painter against a terminal emulator: after any series of
-// changes, painted change by change, the terminal shows the text screen.
+// changes, painted change by change, the terminal shows the text screen, in
+// its colours.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,30 @@ void changeAtRandom(TextScreen& screen, std::mt19937& random) {
     }
 }
 
+// The terminal's palette index of a PC colour: the terminal counts red
+// first, the PC blue first; 8 and up are the bright ones.
+int terminalIndex(int pcColour) {
+    constexpr int byPcOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return byPcOrder[pcColour & 7] + (pcColour & 8);
+}
+
+// Every cell's background, and the foreground of those that show a
+// character, as the cell's attribute has them.
+void expectColours(const VirtualTerminal& terminal, const TextScreen& screen, int rows, int columns,
+                   int step) {
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            const TextCell cell = screen.at(row, column);
+            const VirtualTerminal::Colours shown = terminal.colours(row, column);
+            ASSERT_EQ(shown.background, terminalIndex(cell.attribute >> 4 & 7))
+                << "row " << row << " column " << column << " after step " << step;
+            if (terminal::shownCharacter(cell.code) == ' ') continue;
+            ASSERT_EQ(shown.foreground, terminalIndex(cell.attribute & 15))
+                << "row " << row << " column " << column << " after step " << step;
+        }
+    }
+}
+
 void expectShown(const VirtualTerminal& terminal, const TextScreen& screen, const TerminalSize& size,
                  int step) {
     const int rows = std::min(size.rows, TextScreen::rows);
@@ -56,6 +81,8 @@ void expectShown(const VirtualTerminal& terminal, const TextScreen& screen, cons
         ASSERT_EQ(terminal.rowText(row), expectedRow(screen, row, size.columns))
             << "row " << row << " after step " << step;
     }
+    ASSERT_NO_FATAL_FAILURE(
+        expectColours(terminal, screen, rows, std::min(size.columns, TextScreen::columns), step));
     const bool cursorShown = screen.cursorVisible && screen.cursorRow <= rows && screen.cursorColumn <= size.columns;
     ASSERT_EQ(terminal.cursorVisible(), cursorShown) << "step " << step;
     if (cursorShown) {

@@ -89,11 +89,12 @@ struct Probed {
     std::string received;
 };
 
-Probed probe(FakeTerminal::Answer answer, std::chrono::milliseconds delay = 0ms, bool askKitty = true) {
+Probed probe(FakeTerminal::Answer answer, std::chrono::milliseconds delay = 0ms, bool askKitty = true,
+             const BreakWatch& breakWatch = {}) {
     FakeTerminal terminal(std::move(answer), delay);
     TerminalInput input(terminal.programSide());
     Probed result;
-    result.replies = probeTerminal(input, terminal.programSide(), askKitty, result.typed);
+    result.replies = probeTerminal(input, terminal.programSide(), askKitty, result.typed, breakWatch);
     std::this_thread::sleep_for(50ms);  // anything sent after the probe's end would show
     result.received = terminal.received();
     return result;
@@ -141,6 +142,30 @@ TEST(ProbeTerminal, ATerminalThatAnswersNothingIsAskedOnce) {
     EXPECT_FALSE(probed.replies.answered());
     EXPECT_EQ(probed.replies.choose(), PictureMethod::Unicode);
     EXPECT_EQ(probed.received, identityQueries());
+}
+
+TEST(ProbeTerminal, ABreakTypedWhileTheTerminalAnswersEndsTheProbeAtOnce) {
+    // Ctrl+C comes with the first round's replies: the round is complete,
+    // but the second is not asked.
+    const Probed probed = probe([](int round, const std::string& queries) {
+        return round == 1 ? "\x03" + sixelTerminal(round, queries) : sixelTerminal(round, queries);
+    });
+    EXPECT_EQ(probed.received, identityQueries()) << "no second round";
+    ASSERT_EQ(probed.typed.size(), 1u);
+    EXPECT_EQ(probed.typed[0].kind, InputEvent::Kind::Break);
+}
+
+TEST(ProbeTerminal, ABreakFromOutsideEndsTheProbeBeforeASlowTerminalAnswers) {
+    int wake[2];
+    ASSERT_EQ(pipe(wake), 0);
+    ASSERT_EQ(write(wake[1], "!", 1), 1);  // the signal came
+    int asked = 0;
+    const Probed probed = probe(sixelTerminal, 300ms, true, {wake[0], [&] { return ++asked > 0; }});
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(probed.replies.answered()) << "ended before the answer came";
+    EXPECT_EQ(probed.received, identityQueries());
+    close(wake[0]);
+    close(wake[1]);
 }
 
 TEST(ProbeTerminal, KeysTypedWhileTheTerminalAnswersAreKeptInOrder) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "tests/terminal/picture_sixel_decoder.h"
 #include "tests/terminal/picture_test_screens.h"
@@ -104,6 +106,38 @@ TEST(SixelPicture, StaysWithinTheLargestImageTheTerminalTakes) {
         EXPECT_EQ(image->height, c.expected.height);
         expectScaledScreen(*image, testing::wireframeScreen());
     }
+}
+
+// The repeat counts of an image, in order.
+std::vector<long> repeatCounts(std::string_view image) {
+    std::vector<long> counts;
+    for (std::size_t at = image.find('!'); at != std::string_view::npos; at = image.find('!', at + 1)) {
+        counts.push_back(std::strtol(std::string(image.substr(at + 1, 8)).c_str(), nullptr, 10));
+    }
+    return counts;
+}
+
+TEST(SixelPicture, RepeatCountsAreAtMost255AndLongerRunsAreSplit) {
+    for (const PixelArea area : {PixelArea{256, 192}, PixelArea{1248, 936}, PixelArea{sixelWidest, 1920}}) {
+        SCOPED_TRACE(std::to_string(area.width) + "x" + std::to_string(area.height));
+        for (const auto& [name, screen] : testing::testScreens()) {
+            SCOPED_TRACE(name);
+            const std::string out = encodeSixel(screen, area);
+            const std::vector<long> counts = repeatCounts(out);
+            ASSERT_FALSE(counts.empty());
+            EXPECT_LE(*std::max_element(counts.begin(), counts.end()), 255);
+            EXPECT_NE(std::find(counts.begin(), counts.end(), 255), counts.end()) << "a split run";
+            const auto image = testing::decodeSixel(out);
+            ASSERT_TRUE(image.has_value());
+            expectScaledScreen(*image, screen);
+        }
+    }
+}
+
+// A lost run-length encoding, or runs cut shorter than they need be, show
+// in the size of one fixed picture.
+TEST(SixelPicture, OneFixedPictureTakesItsKnownNumberOfBytes) {
+    EXPECT_EQ(encodeSixel(testing::wireframeScreen(), {1248, 936}).size(), 20820u);
 }
 
 TEST(SixelPicture, WidthIsCappedAndNothingIsSentWithoutRoom) {
