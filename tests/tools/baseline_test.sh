@@ -24,8 +24,10 @@ runs=(
 )
 for run in "${runs[@]}"; do
   read -r seed levels <<<"$run"
-  "$tool" --seed "$seed" --levels "$levels" --png "$work/tool.png" || { fail "seed $seed levels $levels: landscape-render exited $?"; continue; }
-  "$baseline" "$seed" "$levels" --png "$work/baseline.png" || { fail "seed $seed levels $levels: the baseline exited $?"; continue; }
+  "$tool" --seed "$seed" --levels "$levels" --png "$work/tool.png" ||
+    { fail "seed $seed levels $levels: landscape-render exited $?"; continue; }
+  "$baseline" "$seed" "$levels" --png "$work/baseline.png" ||
+    { fail "seed $seed levels $levels: the baseline exited $?"; continue; }
   # Decoded: the two encoders' settings differ.
   cmp -s <(python3 "$pixels" "$work/tool.png") <(python3 "$pixels" "$work/baseline.png") ||
     fail "seed $seed levels $levels: the pictures differ"
