@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "numbers/errors.h"
+#include "test_support.h"
 
 namespace landscape {
 namespace {
@@ -133,21 +134,12 @@ TEST(ParseNumberTest, PowersOfTenAtTheLimits) {
 }
 
 // Ten to a power is formed from the exponent's leading bit down, each
-// product rounded: for 10^31 that differs from the lowest-bit-up order.
+// product rounded: 10^31 becomes 0xFC6F7C4045812297 x 2^39, one unit above
+// the nearest (which the lowest-bit-up order gives), and this quotient ends
+// in ...000 where the correctly rounded reading ends in ...001.
 TEST(ParseNumberTest, PowerOfTenFromTheLeadingBitDown) {
-    const Extended ten = 10;
-    Extended power = ten;                         // 1
-    power = power * power * ten;                  // 11
-    power = power * power * ten;                  // 111
-    power = power * power * ten;                  // 1111
-    power = power * power * ten;                  // 11111 = 31
-    EXPECT_EQ(parseNumber("545532108639E-31"), Extended::quotient(whole(545532108639), power));
-    Extended lowestFirst = 1, square = ten;
-    for (unsigned n = 31; n != 0; n >>= 1) {
-        if (n & 1u) lowestFirst = lowestFirst * square;
-        square = square * square;
-    }
-    EXPECT_NE(power, lowestFirst);
+    const Extended fromLeadingBit = Extended::fromParts(false, 0x80CF648000000000u, -127);
+    EXPECT_TRUE(testing::sameBits(parseNumber("545532108639E-31"), fromLeadingBit));
 }
 
 }  // namespace

@@ -90,13 +90,11 @@ TEST(FunctionTest, PowerByRepeatedSquaring) {
     EXPECT_EQ(powReal(faults, 2, 10), Extended(1024));
     EXPECT_EQ(powReal(faults, 2, -1), Extended(0.5));
     EXPECT_EQ(powReal(faults, -2, 3), Extended(-8));
-    // 1.8^7 is 1.8 x 1.8, times 1.8, squared, times 1.8, each rounded.
-    const Extended b = 1.8;
-    Extended expected = b * b;
-    expected = expected * b;
-    expected = expected * expected;
-    expected = expected * b;
-    EXPECT_EQ(powReal(faults, 1.8, 7), expected);
+    // 1.8^7 is 1.8 x 1.8, times 1.8, squared, times 1.8, each rounded: this
+    // ends in ...853, where the power of the double 1.8 rounded once would
+    // end in ...854.
+    const Extended stepwise = Extended::fromParts(false, 0xF4E354CE8E6DF853u, -58);
+    EXPECT_TRUE(testing::sameBits(powReal(faults, 1.8, 7), stepwise));
     EXPECT_NEAR(powReal(faults, 2, 0.5).toDouble(), std::sqrt(2.0), 1e-15);
     EXPECT_FALSE(faults.pending());
     powReal(faults, -2, 0.5);

@@ -227,56 +227,47 @@ TEST(KeyDecoder, AwaitsMoreBytesOnlyInsideASequence) {
     }
 }
 
-TEST(KeyDecoder, TimeoutTurnsALoneEscIntoTheEscapeKey) {
-    KeyDecoder decoder;
+// What the escape timeout makes of bytes left waiting: `waiting` is fed,
+// then the timeout comes, then `later` is fed and the timeout comes again.
+struct TimeoutCase {
+    const char* name;
+    std::string waiting;
+    Events beforeTimeout;
+    std::string later;
     Events events;
-    decoder.feed("\x1b", events);
-    EXPECT_TRUE(events.empty());
-    decoder.timeout(events);
-    EXPECT_EQ(events, Events{key(27)});
-    EXPECT_FALSE(decoder.awaitingMoreBytes());
-}
+};
 
-TEST(KeyDecoder, TimeoutAfterEscUnderscoreGivesBothKeys) {
-    KeyDecoder decoder;
-    Events events;
-    decoder.feed("\x1b_", events);
-    EXPECT_TRUE(events.empty());
-    decoder.timeout(events);
-    EXPECT_EQ(events, (Events{key(27), key('_')}));
-}
-
-TEST(KeyDecoder, EscEscIsOneEscapeKeyThenAPendingEsc) {
-    KeyDecoder decoder;
-    Events events;
-    decoder.feed("\x1b\x1b", events);
-    EXPECT_EQ(events, Events{key(27)});
-    EXPECT_TRUE(decoder.awaitingMoreBytes());
-    decoder.timeout(events);
-    EXPECT_EQ(events, (Events{key(27), key(27)}));
-}
-
-TEST(KeyDecoder, TimeoutDropsAnUnfinishedSequenceAndDecodingGoesOn) {
-    for (const std::string unfinished : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b_Gi=31;OK", "\x1b_G;OK\x1b", "\x1b[M!"}) {
+TEST(KeyDecoder, TimeoutSettlesWhatIsWaitingAndDecodingGoesOn) {
+    using key_code::down;
+    const std::string next = "a\x1b[B";
+    const Events nextEvents = {key('a'), extended(down)};
+    const TimeoutCase cases[] = {
+        {"a lone ESC is the Escape key", "\x1b", {}, "", {key(27)}},
+        {"ESC _ without a reply is both keys", "\x1b_", {}, "", {key(27), key('_')}},
+        {"ESC ESC is one Escape key, then a waiting ESC", "\x1b\x1b", {key(27)}, "", {key(27), key(27)}},
+        // A terminal sending Latin-1 sends é as the single byte E9.
+        {"an unfinished UTF-8 character keeps its bytes as keys", "\xe9", {}, "\xc3", {key(0xe9), key(0xc3)}},
+        // Unfinished sequences are dropped.
+        {"CSI", "\x1b[", {}, next, nextEvents},
+        {"CSI with parameters", "\x1b[1;5", {}, next, nextEvents},
+        {"SS3", "\x1bO", {}, next, nextEvents},
+        {"console function key", "\x1b[[", {}, next, nextEvents},
+        {"graphics reply", "\x1b_Gi=31;OK", {}, next, nextEvents},
+        {"graphics reply without its final backslash", "\x1b_G;OK\x1b", {}, next, nextEvents},
+        {"mouse report", "\x1b[M!", {}, next, nextEvents},
+    };
+    for (const TimeoutCase& c : cases) {
         KeyDecoder decoder;
         Events events;
-        decoder.feed(unfinished, events);
+        decoder.feed(c.waiting, events);
+        EXPECT_EQ(events, c.beforeTimeout) << c.name;
+        EXPECT_TRUE(decoder.awaitingMoreBytes()) << c.name;
         decoder.timeout(events);
-        decoder.feed("a\x1b[B", events);
-        EXPECT_EQ(events, (Events{key('a'), extended(key_code::down)})) << testing::PrintToString(unfinished);
+        EXPECT_FALSE(decoder.awaitingMoreBytes()) << c.name;
+        decoder.feed(c.later, events);
+        decoder.timeout(events);
+        EXPECT_EQ(events, c.events) << c.name;
     }
-}
-
-TEST(KeyDecoder, TimeoutInsideAUtf8CharacterKeepsItsBytesAsKeys) {
-    // A terminal sending Latin-1 sends é as the single byte E9.
-    KeyDecoder decoder;
-    Events events;
-    decoder.feed("\xe9", events);
-    EXPECT_TRUE(events.empty());
-    decoder.timeout(events);
-    decoder.feed("\xc3", events);
-    decoder.timeout(events);
-    EXPECT_EQ(events, (Events{key(0xe9), key(0xc3)}));
 }
 
 TEST(KeyDecoder, OverlongSequencesAreDroppedWholeAndWhatFollowsIsDecoded) {
