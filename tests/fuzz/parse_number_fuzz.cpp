@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "numbers/format_number.h"
 #include "numbers/parse_number.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
