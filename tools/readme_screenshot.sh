@@ -23,7 +23,8 @@ xterm -ti vt340 -geometry 80x25+0+0 -fa Monospace -fs 11 -bg black -fg grey \
   -e "$program" &
 xterm=$!
 sleep 2
-window=$(xdotool search --sync --pid "$xterm" | head -n 1)
+window=$(timeout 20 xdotool search --sync --pid "$xterm" | head -n 1)
+[ -n "$window" ] || { echo "readme screenshot: xterm showed no window on $DISPLAY; no picture taken"; exit 1; }
 # With no window manager, the keys go to the window that has the focus.
 xdotool windowfocus --sync "$window"
 xdotool type --delay 80 "$seed"
