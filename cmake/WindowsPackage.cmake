@@ -16,7 +16,7 @@ if(MANDOC)
     DEPENDS ${PROJECT_SOURCE_DIR}/man/landscape-render.1
     COMMENT "The manual page as HTML"
     VERBATIM)
-  add_custom_target(manual_page DEPENDS ${manual})
+  add_custom_target(manual_page ALL DEPENDS ${manual})
   add_dependencies(programs manual_page)
   install(FILES ${manual} DESTINATION .)
 else()
