@@ -6,9 +6,10 @@
 # Now and then wine fails to start a program at all: exit status 1 at once,
 # with nothing on standard error or only wine's own complaint about its
 # server connection. Such a run is started once more, and noted in
-# PREFIX.retried (wine-session.sh lists those at its end). The program's own
-# exits with status 1 always say why on standard error, in words wine does
-# not use, so they are never run twice.
+# PREFIX.retried (wine-session.sh and CI list those). landscape-render's own
+# exits with status 1 say why on standard error, in words wine does not use,
+# so they are never run twice; a test program that fails with nothing on
+# standard error is, and fails again, noted.
 . "$(dirname "$0")/wine-prefix.sh"
 use_wine_prefix "$1"
 shift
