@@ -49,20 +49,28 @@ bench: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# Installing and packaging (cmake/Install.cmake): `make install PREFIX=DIR`
-# puts the programs in DIR/bin and the manual pages in DIR/share/man/man1;
-# `make package` makes the Debian package in $(BUILD_DIR).
+# Installing and packaging (cmake/Install.cmake): `make programs` builds the
+# programs the platform has (CMake's target `programs`: on Windows only the
+# batch tool); `make install PREFIX=DIR` puts them in DIR/bin and the manual
+# pages in DIR/share/man/man1 (on Windows all in DIR); `make package` makes
+# the platform's package in $(BUILD_DIR): a Debian package, or a zip for
+# Windows.
 PREFIX ?= /usr/local
 .PHONY: programs install package
 
 programs: $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target landscape landscape-render
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target programs
 
+# PREFIX reaches the shell as it was given (spaces, quotes and dollars
+# included) through the environment, never through the command's text.
+install: export LANDSCAPE_PREFIX := $(value PREFIX)
 install: programs
-	cmake --install $(BUILD_DIR) --prefix "$(abspath $(PREFIX))"
+	@[ -n "$$LANDSCAPE_PREFIX" ] || { echo "make install: PREFIX is empty; give the folder to install into"; exit 1; }
+	case "$$LANDSCAPE_PREFIX" in /*) prefix=$$LANDSCAPE_PREFIX ;; *) prefix=$$PWD/$$LANDSCAPE_PREFIX ;; esac; \
+	  cmake --install $(BUILD_DIR) --prefix "$$prefix"
 
 package: programs
-	cd $(BUILD_DIR) && cpack -G DEB
+	cd $(BUILD_DIR) && cpack
 
 # README's pictures: the landscape as landscape-render draws it, and the
 # program in a terminal (xterm showing the picture as sixel, under Xvfb).

@@ -3,25 +3,28 @@
 # case whose outputs differ: standard output (the text screen and the
 # heights), standard error (stop lines, messages), exit status and the PNG's
 # bytes. The second build may run through an emulator or wine (--runner).
+# --cases N runs only the first N cases (the special runs come first).
 # --pixels compares the pictures by their decoded size, palette and pixels
 # instead (tools/png_pixels.py), for builds whose PNG encoder settings differ.
 #
-#   tools/compare_builds.sh [--runner 'qemu-aarch64 -L /usr/aarch64-linux-gnu'] [--pixels] [-j N] A B
+#   tools/compare_builds.sh [--runner 'qemu-aarch64 -L /usr/aarch64-linux-gnu'] [--pixels] [--cases N] [-j N] A B
 #
 # A and B are build folders (holding landscape-render or landscape-render.exe)
 # or the programs themselves. Exit status 0 when every case agrees; KEEP=1
 # keeps the outputs (the folder is named at the end).
 set -uo pipefail
 
-usage() { echo "usage: $0 [--runner COMMAND] [--pixels] [-j N] BUILD_A BUILD_B" >&2; exit 2; }
+usage() { echo "usage: $0 [--runner COMMAND] [--pixels] [--cases N] [-j N] BUILD_A BUILD_B" >&2; exit 2; }
 runner=()
 jobs=4
 pixels=
+count=200
 while [ $# -gt 0 ]; do
   case $1 in
     --runner) [ $# -ge 2 ] || usage; read -ra runner <<<"$2"; shift 2 ;;
     --pixels) pixels=1; shift ;;
     -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
+    --cases) [ $# -ge 2 ] && [[ $2 =~ ^[1-9][0-9]*$ ]] || usage; count=$2; shift 2 ;;
     -*) usage ;;
     *) break ;;
   esac
@@ -58,7 +61,8 @@ seeds=(
   abc 1x '  12  ' '1,2' +5 --3 '&' '&H' '&HG' 1E . - '' ' '
 )
 levels=(0 1 2 3 4 5 6 7 '' 8 15 x 3.7)
-# Runs that stop or fail in other ways; the rest is seeds x levels.
+# Runs that stop or fail in other ways; the rest, up to the count, is seeds
+# x levels.
 specials=(
   "1|7|--scale|2"
   "5|3|--scale|8"
@@ -71,8 +75,7 @@ specials=(
   "1|99999"
   "1|-1"
 )
-cases=("${specials[@]}")
-count=200
+cases=("${specials[@]:0:count}")
 for ((k = 0; ${#cases[@]} < count; ++k)); do
   cases+=("${seeds[k % ${#seeds[@]}]}|${levels[k % ${#levels[@]}]}")
 done

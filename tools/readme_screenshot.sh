@@ -12,19 +12,19 @@ for tool in Xvfb xterm xdotool import; do
   command -v "$tool" >/dev/null 2>&1 || { echo "readme screenshot: $tool not found (Debian: xvfb xterm xdotool imagemagick)"; exit 1; }
 done
 
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null' EXIT
-sleep 1
-export DISPLAY=$display
+# shellcheck source=start_xvfb.sh
+. "$(dirname "$0")/start_xvfb.sh"
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+start_xvfb "$work" -screen 0 1280x800x24 || { echo "readme screenshot: no picture taken"; exit 1; }
 
 xterm -ti vt340 -geometry 80x25+0+0 -fa Monospace -fs 11 -bg black -fg grey \
   -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' -T landscape \
   -e "$program" &
 xterm=$!
 sleep 2
-window=$(xdotool search --sync --pid "$xterm" | head -n 1)
+window=$(timeout 20 xdotool search --sync --pid "$xterm" | head -n 1)
+[ -n "$window" ] || { echo "readme screenshot: xterm showed no window on $DISPLAY; no picture taken"; exit 1; }
 # With no window manager, the keys go to the window that has the focus.
 xdotool windowfocus --sync "$window"
 xdotool type --delay 80 "$seed"
@@ -32,8 +32,6 @@ xdotool key Return
 sleep 0.5
 xdotool type --delay 80 "$levels"
 sleep 0.5
-work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 import -window "$window" "$work/dialogue.png"
 xdotool key Return
 sleep 4

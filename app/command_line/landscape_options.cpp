@@ -9,11 +9,11 @@ namespace landscape {
 namespace {
 
 constexpr const char* usage =
-    "usage: landscape [--help | --version]\n"
+    "usage: landscape [-h | --help | --version]\n"
     "Grows a random fractal landscape and draws it, on an interactive terminal of\n"
     "at least 80 x 24: type a seed and Enter, then the number of levels (0 to 7)\n"
     "and Enter; any key ends the program once the picture is complete.\n"
-    "  --help      show this text and exit\n"
+    "  -h, --help  show this text and exit\n"
     "  --version   show the version and exit\n"
     "Environment: LANDSCAPE_GRAPHICS=kitty, sixel or unicode forces how the\n"
     "picture is shown. For scripts, see landscape-render. Manual: man landscape\n";

@@ -7,7 +7,7 @@ namespace landscape {
 const char* const renderUsage =
     "usage: landscape-render [--seed TEXT] [--levels TEXT] [--screen] [--heights FILE]\n"
     "                        [--png FILE [--scale K]] [--mesh FILE]\n"
-    "       landscape-render --help | --version\n"
+    "       landscape-render -h | --help | --version\n"
     "  --seed TEXT     the line typed at the seed prompt (default: an empty line)\n"
     "  --levels TEXT   the line typed at the level prompt (default: an empty line)\n"
     "  --screen        print the text screen's 25 rows as they stand at the end,\n"
@@ -16,8 +16,8 @@ const char* const renderUsage =
     "  --png FILE      write the picture as a 320 x 200 palette PNG\n"
     "  --scale K       with --png: a 320K x 240K view in the display's 4:3 shape (K 2..8)\n"
     "  --mesh FILE     write the grid as a Wavefront OBJ triangle mesh, land and sea\n"
-    "                  as two groups\n"
-    "  --help          show this text and exit\n"
+    "                  as two groups ('-': standard output)\n"
+    "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
     "Exit status: 0, or 1 after an error stop or a failed write, 2 for a usage error.\n"
     "Manual: man landscape-render\n";

@@ -16,21 +16,18 @@ for tool in Xvfb xterm xdotool xwd convert compare; do
   }
 done
 
+# shellcheck source=../../tools/start_xvfb.sh
+. "$(dirname "$0")/../../tools/start_xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=
 xterm_pid=
 cleanup() {
   [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" -screen 0 1024x768x24 2>&1 || exit 1
 
 # 100 x 40 cells of the server's built-in 6 x 13 font, no border, at the
 # top left of the screen; white paper, so that the end's blank shows.

@@ -22,7 +22,10 @@ for program in "$landscape" "$render"; do
   [ $? -eq 0 ] || fail "$name --help did not exit 0"
   grep -q "^usage: $name " "$work/out" || fail "$name --help has no usage line"
   grep -q -- "--version" "$work/out" || fail "$name --help does not mention --version"
+  grep -q -- "-h, --help" "$work/out" || fail "$name --help does not mention -h"
   [ ! -s "$work/err" ] || fail "$name --help wrote to stderr"
+  "$program" -h </dev/null >"$work/short" 2>&1
+  cmp -s "$work/out" "$work/short" || fail "$name -h does not give the --help text"
 
   for args in "--bogus" "-x" "--version extra" "--help --bogus"; do
     # shellcheck disable=SC2086
@@ -32,6 +35,12 @@ for program in "$landscape" "$render"; do
     [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name $args: not one line on stderr"
     grep -q "^$name: " "$work/err" || fail "$name $args: message does not name the program"
   done
+done
+# Every output that takes '-' for standard output says so.
+"$render" --help >"$work/out"
+for output in --heights --mesh; do
+  sed -n "/^  $output /,/^  -/p" "$work/out" | grep -q "'-': standard output" ||
+    fail "landscape-render --help: $output does not say that '-' is standard output"
 done
 # Control characters in an argument stay out of the message.
 "$landscape" $'--\e[2J' 2>"$work/err"
