@@ -1,13 +1,9 @@
 #include "image/png_image.h"
 
 #include <png.h>
-#include <sys/stat.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 #include "screens/palette.h"
@@ -110,42 +106,6 @@ std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale) {
     png_destroy_write_struct(&png, &info);
     if (!written) throw std::runtime_error("PNG encoding failed");
     return bytes;
-}
-
-bool writePngFile(const std::string& path, const GraphicsScreen& screen, int scale,
-                  std::string& error) {
-    if (scale < 1 || scale > maxScale) {
-        error = "the scale must be 1 to 8";
-        return false;
-    }
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = encodePng(screen, scale);
-    } catch (const std::exception& failure) {
-        error = failure.what();
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat status {};
-    const bool regularFile = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-    errno = 0;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int reason = errno;
-    // The data may sit in the stdio buffer until fclose: only its result
-    // tells that the file is complete (a full disk shows up here).
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        reason = errno;
-    }
-    if (ok) return true;
-    error = reason != 0 ? std::strerror(reason) : "write failed";
-    // A half-written image is worse than none; a device (or pipe) is not ours to remove.
-    if (regularFile) std::remove(path.c_str());
-    return false;
 }
 
 }  // namespace landscape

@@ -1,8 +1,5 @@
 #include "app/render_tool/mesh.h"
 
-#include <charconv>
-#include <string>
-
 namespace landscape {
 namespace {
 
@@ -22,14 +19,7 @@ MeshTriangle triangleOf(const Mesh& mesh, std::array<int, 3> corners) {
     return {corners, sea};
 }
 
-// The shortest text that reads back as the same Real.
-std::string realText(Real value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-void writeGroup(const Mesh& mesh, bool sea, std::ostream& out) {
+void writeGroup(const Mesh& mesh, bool sea, TextBuffer& out) {
     bool named = false;
     for (const MeshTriangle& triangle : mesh.triangles) {
         if (triangle.sea != sea) continue;
@@ -66,12 +56,14 @@ Mesh buildMesh(const HeightGrid& grid) {
     return mesh;
 }
 
-void writeObj(const Mesh& mesh, std::ostream& out) {
+void writeObj(const Mesh& mesh, TextBuffer& out) {
+    // About 30 bytes a vertex and 20 a triangle.
+    out.reserve(out.text().size() + 30 * mesh.vertices.size() + 20 * mesh.triangles.size() + 200);
     out << "# landscape grid: " << mesh.vertices.size() << " vertices, " << mesh.triangles.size()
         << " triangles\n"
         << "# v XV height YV: x across, y up, z towards the viewer of the picture\n";
     for (const MeshVertex& vertex : mesh.vertices) {
-        out << "v " << realText(vertex.XV) << ' ' << vertex.height << ' ' << realText(vertex.YV) << '\n';
+        out << "v " << vertex.XV << ' ' << vertex.height << ' ' << vertex.YV << '\n';
     }
     writeGroup(mesh, false, out);
     writeGroup(mesh, true, out);
