@@ -144,11 +144,11 @@ constexpr std::uint16_t roundUpward = 0x0800;
 
 inline std::uint16_t controlWord() {
     std::uint16_t word;
-    asm volatile("fnstcw %0" : "=m"(word));
+    asm volatile("fnstcw %0" : "=m"(word) : : "memory");
     return word;
 }
 
-inline void setControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
+inline void setControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word) : "memory"); }
 
 // 64-bit precision, round to nearest; the exception masks stay as they are.
 inline void useExtendedPrecision() {
