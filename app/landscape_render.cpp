@@ -3,10 +3,12 @@
 #include "app/render_tool/render_tool.h"
 
 #ifdef _WIN32
+// clang-format off
+#include <windows.h>  // before shellapi.h, which needs its declarations
+#include <shellapi.h>
+// clang-format on
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <string>

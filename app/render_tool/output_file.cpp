@@ -1,19 +1,35 @@
 #include "app/render_tool/output_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 namespace landscape {
 
-std::optional<std::string> writeStandardOutput(std::string_view bytes) {
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    // What stdio kept back fails only now, a full device or a closed pipe too.
-    if (std::fflush(stdout) == 0 && written) return std::nullopt;
-    const int reason = errno;
-    std::clearerr(stdout);
-    return reason != 0 ? std::strerror(reason) : "write failed";
+OutputFile::OutputFile(const std::string& path) {
+    std::string reason;
+    opened_ = output_system::open(path, reason);
+    if (!opened_) failure_ = reason;
+}
+
+OutputFile::~OutputFile() {
+    if (opened_) output_system::abandon(*opened_);
+}
+
+void OutputFile::write(std::string_view bytes) {
+    if (failure_ || bytes.empty()) return;
+    std::string reason;
+    if (!output_system::writeAll(*opened_, bytes, reason)) failure_ = reason;
+}
+
+std::optional<std::string> OutputFile::finish() {
+    if (!failure_) {
+        failure_ = output_system::commit(*opened_);
+        if (!failure_) opened_.reset();  // in place now: nothing to abandon
+    }
+    return failure_;
+}
+
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
+    OutputFile file(path);
+    file.write(bytes);
+    return file.finish();
 }
 
 }  // namespace landscape

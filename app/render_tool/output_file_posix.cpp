@@ -12,36 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "app/render_tool/output_file.h"
+#include "app/render_tool/output_system.h"
 
 namespace landscape {
 namespace {
 
 std::string reasonOf(int error) { return std::strerror(error); }
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-std::optional<std::string> writeDirectly(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return reasonOf(errno);
-    const bool written = writeAll(fd, bytes);
-    const int reason = errno;
-    if (::close(fd) != 0 && written) return reasonOf(errno);
-    if (!written) return reasonOf(reason);
-    return std::nullopt;
-}
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -82,27 +61,62 @@ int openTemporary(const std::string& target, std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
-    const std::string target = fileBehind(path);
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) return writeDirectly(target, bytes);
+namespace output_system {
 
-    std::string temporary;
-    const int fd = openTemporary(target, temporary);
-    if (fd < 0) return reasonOf(errno);
-    bool ok = (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) && writeAll(fd, bytes) &&
-              ::fsync(fd) == 0;
-    int reason = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        reason = errno;
+std::optional<Opened> open(const std::string& path, std::string& reason) {
+    if (path == "-") return Opened{STDOUT_FILENO, "", "", true};
+    Opened output;
+    output.target = fileBehind(path);
+    struct stat existing {};
+    const bool exists = ::stat(output.target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        output.fd = ::open(output.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    } else {
+        output.fd = openTemporary(output.target, output.temporary);
+        if (output.fd >= 0 && exists && ::fchmod(output.fd, existing.st_mode & 07777) != 0) {
+            reason = reasonOf(errno);
+            abandon(output);
+            return std::nullopt;
+        }
     }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) == 0) return std::nullopt;
-    if (ok) reason = errno;
-    ::unlink(temporary.c_str());
-    return reasonOf(reason);
+    if (output.fd < 0) {
+        reason = reasonOf(errno);
+        return std::nullopt;
+    }
+    return output;
 }
+
+bool writeAll(const Opened& output, std::string_view bytes, std::string& reason) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(output.fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            reason = reasonOf(written == 0 ? EIO : errno);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::optional<std::string> commit(Opened& output) {
+    if (output.standardOutput) return std::nullopt;
+    // A file is renamed into place only once its bytes are on the disk.
+    if (!output.temporary.empty() && ::fsync(output.fd) != 0) return reasonOf(errno);
+    const int fd = std::exchange(output.fd, -1);
+    if (::close(fd) != 0) return reasonOf(errno);
+    if (output.temporary.empty()) return std::nullopt;
+    if (::rename(output.temporary.c_str(), output.target.c_str()) != 0) return reasonOf(errno);
+    return std::nullopt;
+}
+
+void abandon(Opened& output) {
+    if (output.standardOutput) return;
+    if (output.fd >= 0) ::close(std::exchange(output.fd, -1));
+    if (!output.temporary.empty()) ::unlink(output.temporary.c_str());
+}
+
+}  // namespace output_system
 
 bool sameFile(const std::string& first, const std::string& second) {
     struct stat a {}, b {};

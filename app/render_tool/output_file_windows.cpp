@@ -10,9 +10,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <cstdio>
 #include <cwchar>
+#include <utility>
 
 #include "app/render_tool/output_file.h"
+#include "app/render_tool/output_system.h"
 
 namespace landscape {
 namespace {
@@ -21,6 +24,15 @@ std::wstring wide(const std::string& text) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring converted(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(), length);
+    return converted;
+}
+
+std::string utf8(const std::wstring& text) {
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string converted(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(), length, nullptr,
+                        nullptr);
     return converted;
 }
 
@@ -48,19 +60,6 @@ std::string systemReason(DWORD error) {
     return reason;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const unsigned chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<unsigned>(bytes.size());
-        const int written = _write(fd, bytes.data(), chunk);
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 std::size_t lastSeparator(const std::wstring& path) { return path.find_last_of(L"/\\:"); }
 
 int openTemporary(const std::wstring& target, std::wstring& name) {
@@ -78,32 +77,91 @@ int openTemporary(const std::wstring& target, std::wstring& name) {
 
 }  // namespace
 
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
+namespace output_system {
+
+std::optional<Opened> open(const std::string& path, std::string& reason) {
+    if (path == "-") return Opened{_fileno(stdout), "", "", true};
     const std::wstring target = wide(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return reasonOf(EACCES);
-
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        reason = reasonOf(EACCES);
+        return std::nullopt;
+    }
     std::wstring temporary;
     const int fd = openTemporary(target, temporary);
-    if (fd < 0) return reasonOf(errno);
-    bool ok = writeAll(fd, bytes) && _commit(fd) == 0;
-    int reason = errno;
-    if (_close(fd) != 0 && ok) {
-        ok = false;
-        reason = errno;
-    }
-    if (ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (fd < 0) {
+        reason = reasonOf(errno);
         return std::nullopt;
-    const std::string failure = ok ? systemReason(GetLastError()) : reasonOf(reason);
-    _wunlink(temporary.c_str());
-    return failure;
+    }
+    return Opened{fd, utf8(temporary), path, false};
 }
 
+bool writeAll(const Opened& output, std::string_view bytes, std::string& reason) {
+    while (!bytes.empty()) {
+        const unsigned chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<unsigned>(bytes.size());
+        const int written = _write(output.fd, bytes.data(), chunk);
+        if (written <= 0) {
+            reason = reasonOf(written == 0 ? EIO : errno);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::optional<std::string> commit(Opened& output) {
+    if (output.standardOutput) return std::nullopt;
+    if (_commit(output.fd) != 0) return reasonOf(errno);
+    const int fd = std::exchange(output.fd, -1);
+    if (_close(fd) != 0) return reasonOf(errno);
+    // rename refuses an existing target; this replaces it in one step.
+    if (!MoveFileExW(wide(output.temporary).c_str(), wide(output.target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return systemReason(GetLastError());
+    output.temporary.clear();
+    return std::nullopt;
+}
+
+void abandon(Opened& output) {
+    if (output.standardOutput) return;
+    if (output.fd >= 0) _close(std::exchange(output.fd, -1));
+    if (!output.temporary.empty()) _wunlink(wide(output.temporary).c_str());
+}
+
+}  // namespace output_system
+
+namespace {
+
+// The volume and the file's number on it, for a file that exists.
+struct FileIdentity {
+    DWORD volume;
+    DWORD indexHigh, indexLow;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    const HANDLE file = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    if (!known) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+}
+
+}  // namespace
+
 bool sameFile(const std::string& first, const std::string& second) {
-    wchar_t a[MAX_PATH * 4], b[MAX_PATH * 4];
-    if (!_wfullpath(a, wide(first).c_str(), MAX_PATH * 4) || !_wfullpath(b, wide(second).c_str(), MAX_PATH * 4))
+    const auto a = identityOf(first);
+    const auto b = identityOf(second);
+    if (a && b) return *a == *b;
+    if (a || b) return false;
+    wchar_t fullFirst[MAX_PATH * 4], fullSecond[MAX_PATH * 4];
+    if (!_wfullpath(fullFirst, wide(first).c_str(), MAX_PATH * 4) ||
+        !_wfullpath(fullSecond, wide(second).c_str(), MAX_PATH * 4))
         return false;
-    return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(fullFirst, -1, fullSecond, -1, TRUE) == CSTR_EQUAL;
 }
 
 void prepareOutputs() {}

@@ -10,6 +10,7 @@
 #include "app/render_tool/output_file.h"
 #include "app/render_tool/scripted_platform.h"
 #include "app/render_tool/text_buffer.h"
+#include "app/render_tool/text_outputs.h"
 #include "image/png_image.h"
 #include "numbers/extended.h"
 #include "program/driver.h"
@@ -19,41 +20,26 @@
 namespace landscape {
 namespace {
 
-void screenText(const TextScreen& screen, TextBuffer& out) {
-    for (const auto& row : screen.cells) {
-        std::string text;
-        for (const TextCell& cell : row) text += static_cast<char>(cell.code);
-        out << std::string_view(text).substr(0, text.find_last_not_of(' ') + 1) << '\n';
-    }
-}
-
-// One line per grid point of the triangle, X ascending, then Y.
-void heightsText(const HeightGrid& grid, TextBuffer& out) {
-    out.reserve(static_cast<std::size_t>(grid.E + 1) * (grid.E + 2) / 2 * 14);
-    for (int x = 0; x <= grid.E; ++x) {
-        for (int y = 0; y <= x; ++y) {
-            out << x << ' ' << y << ' ' << grid.readHeight(static_cast<Integer>(x), static_cast<Integer>(y))
-                << '\n';
-        }
-    }
-}
-
 void report(const std::string& message) { std::fprintf(stderr, "landscape-render: %s\n", message.c_str()); }
 
-// One output's bytes to their place; a failure is reported in one line.
-bool deliver(std::string_view option, const std::string& path, std::string_view bytes) {
-    const bool toStandardOutput = path == "-";
-    const auto failure = toStandardOutput ? writeStandardOutput(bytes) : writeWholeFile(path, bytes);
-    if (!failure) return true;
+void reportFailure(std::string_view option, const std::string& path, const std::string& reason) {
     report("cannot write " + std::string(option) + " to " +
-           (toStandardOutput ? std::string("standard output") : printable(path)) + ": " + *failure);
-    return false;
+           (path == "-" ? std::string("standard output") : printable(path)) + ": " + reason);
 }
 
-bool deliverText(std::string_view option, const std::string& path, auto fill) {
-    TextBuffer text;
-    fill(text);
-    return deliver(option, path, text.text());
+// One output to its place, made by `fill` into a buffer that writes as it
+// fills; a failure is reported in one line.
+bool deliver(std::string_view option, const std::string& path, auto fill) {
+    OutputFile file(path);
+    if (!file.failure()) {
+        TextBuffer buffer([&](std::string_view chunk) { file.write(chunk); });
+        fill(buffer);
+        buffer.flush();
+        file.finish();
+    }
+    if (!file.failure()) return true;
+    reportFailure(option, path, *file.failure());
+    return false;
 }
 
 bool deliverPicture(const RenderOptions& options, const GraphicsScreen& screen) {
@@ -61,11 +47,12 @@ bool deliverPicture(const RenderOptions& options, const GraphicsScreen& screen) 
     try {
         png = encodePng(screen, options.pngScale);
     } catch (const std::exception& failure) {
-        report("cannot write --png to " + printable(*options.pngPath) + ": " + failure.what());
+        reportFailure("--png", *options.pngPath, failure.what());
         return false;
     }
-    return deliver("--png", *options.pngPath,
-                   std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    return deliver("--png", *options.pngPath, [&](TextBuffer& out) {
+        out << std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
+    });
 }
 
 int runWith(const RenderOptions& options) {
@@ -74,15 +61,15 @@ int runWith(const RenderOptions& options) {
     const ProgramEnd end = runProgram(run);
     bool written = true;
     if (options.printScreen)
-        written = deliverText("--screen", "-", [&](TextBuffer& out) { screenText(platform.lastTextScreen(), out); });
+        written = deliver("--screen", "-", [&](TextBuffer& out) { writeScreenText(platform.lastTextScreen(), out); });
     if (end.pictureShown) {
         if (options.heightsPath) {
-            written = deliverText("--heights", *options.heightsPath,
-                                  [&](TextBuffer& out) { heightsText(run.grid, out); }) &&
+            written = deliver("--heights", *options.heightsPath,
+                                  [&](TextBuffer& out) { writeHeights(run.grid, out); }) &&
                       written;
         }
         if (options.meshPath) {
-            written = deliverText("--mesh", *options.meshPath,
+            written = deliver("--mesh", *options.meshPath,
                                   [&](TextBuffer& out) { writeObj(buildMesh(run.grid), out); }) &&
                       written;
         }
@@ -106,9 +93,12 @@ int runRenderTool(int argc, char** argv) {
         report(error + " (see --help)");
         return 2;
     }
-    if (options->help) return deliver("--help", "-", renderUsage) ? 0 : 1;
-    if (options->version)
-        return deliver("--version", "-", std::string("landscape-render ") + programVersion + "\n") ? 0 : 1;
+    if (options->help) return deliver("--help", "-", [](TextBuffer& out) { out << renderUsage; }) ? 0 : 1;
+    if (options->version) {
+        return deliver("--version", "-", [](TextBuffer& out) { out << "landscape-render " << programVersion << '\n'; })
+                   ? 0
+                   : 1;
+    }
     return runWith(*options);
 }
 

@@ -1,27 +1,49 @@
 #pragma once
-// An output's text, built in memory and written in one go: the whole of it
-// or nothing reaches the file. Numbers are written by std::to_chars, which
-// is what the streams spent their time around and what drew their locale
-// machinery into the program.
+// An output's text: kept in memory, or handed on a chunk at a time, so that
+// a large output is written through one small buffer. Pieces are copied
+// straight into the buffer and numbers written there by std::to_chars (the
+// streams cost about a thousand instructions a line and drew their locale
+// machinery into the program).
 
 #include <charconv>
 #include <concepts>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace landscape {
 
 class TextBuffer {
 public:
-    void reserve(std::size_t bytes) { text_.reserve(bytes); }
+    // Keeps the whole text.
+    TextBuffer() = default;
+    // Hands the text to `drain` a chunk at a time, the rest at flush().
+    explicit TextBuffer(std::function<void(std::string_view)> drain, std::size_t chunk = 64 * 1024)
+        : drain_(std::move(drain)) {
+        storage_.resize(chunk);
+    }
+
+    // Room for the whole text (it is handed on anyway when drained).
+    void reserve(std::size_t bytes) {
+        if (!drain_ && bytes > storage_.size()) storage_.resize(bytes);
+    }
+
+    void flush() {
+        if (drain_ && used_ > 0) drain_(text());
+        used_ = 0;
+    }
 
     TextBuffer& operator<<(std::string_view text) {
-        text_.append(text);
+        std::memcpy(room(text.size()), text.data(), text.size());
+        used_ += text.size();
         return *this;
     }
     TextBuffer& operator<<(char c) {
-        text_.push_back(c);
+        *room(1) = c;
+        ++used_;
         return *this;
     }
     template <std::integral Number>
@@ -32,18 +54,32 @@ public:
     // The shortest text that reads back as the same value.
     TextBuffer& operator<<(float value) { return number(value); }
 
-    const std::string& text() const { return text_; }
+    // What is in the buffer: the whole text unless drained.
+    std::string_view text() const { return {storage_.data(), used_}; }
 
 private:
+    // The longest number: a float's "-1.17549435e-38", a 64-bit integer's 20 digits.
+    static constexpr std::size_t numberRoom = 24;
+
+    char* room(std::size_t bytes) {
+        if (storage_.size() - used_ < bytes) makeRoom(bytes);
+        return storage_.data() + used_;
+    }
+    void makeRoom(std::size_t bytes) {
+        if (drain_) flush();
+        if (storage_.size() - used_ < bytes) storage_.resize(2 * (used_ + bytes) + 4096);
+    }
+
     template <typename Number>
     TextBuffer& number(Number value) {
-        char digits[32];
-        const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-        text_.append(digits, end.ptr);
+        char* at = room(numberRoom);
+        used_ = static_cast<std::size_t>(std::to_chars(at, at + numberRoom, value).ptr - storage_.data());
         return *this;
     }
 
-    std::string text_;
+    std::function<void(std::string_view)> drain_;
+    std::string storage_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace landscape
