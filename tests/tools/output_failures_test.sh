@@ -57,17 +57,16 @@ reason_of() {
   case $1 in
     device-stdout | device-file) echo "No space left on device" ;;
     closed-stdout) echo "Bad file descriptor" ;;
-    broken-pipe) echo "Broken pipe" ;;
+    broken-pipe) [ "$system" = posix ] && echo "Broken pipe" || echo "*" ;;  # wine's words differ
     size-limit) echo "File too large" ;;
   esac
 }
 if [ "$system" = posix ]; then
   conditions+=(device-file size-limit)
 else
-  # wine maps a closed or broken standard output, /dev/full and the size
-  # limit (whose signal ends wine itself) each its own way.
-  conditions=(device-stdout)
-  skipped+=("closed-stdout broken-pipe device-file size-limit under wine")
+  # Windows has no device that is always full, and the size limit's signal
+  # would end wine itself.
+  skipped+=("device-file size-limit under wine")
 fi
 
 for condition in "${conditions[@]}"; do
@@ -81,7 +80,7 @@ for condition in "${conditions[@]}"; do
     [ "$status" -eq 1 ] || fail "$what: exit status $status"
     [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$what: not one line on stderr: $err"
     case $err in
-      "landscape-render: cannot write --$output "*": $(reason_of "$condition")") ;;
+      "landscape-render: cannot write --$output "*": "$(reason_of "$condition")) ;;
       *) fail "$what: message: $err" ;;
     esac
     [ "$(cat "$work/folder/old-file")" = "the old file" ] || fail "$what: the old file changed"

@@ -2,6 +2,7 @@
 # The batch tool as a script would use it: outputs, exit statuses, messages.
 set -u
 tool=$1
+case $tool in /*) ;; *) tool=$PWD/$tool ;; esac  # the picture-to-stdout case runs elsewhere
 fixtures=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
