@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -50,22 +50,28 @@ std::string systemReason(DWORD error) {
         LocalFree(text);
         while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.'))
             words.pop_back();
-        const int length = WideCharToMultiByte(CP_UTF8, 0, words.data(), static_cast<int>(words.size()), nullptr,
-                                               0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(length), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, words.data(), static_cast<int>(words.size()), utf8.data(), length,
-                            nullptr, nullptr);
-        if (!utf8.empty()) reason = utf8;
+        if (!words.empty()) reason = utf8(words);
     }
     return reason;
+}
+
+// A device (NUL, CON, a pipe) is written in place: nothing can replace it.
+bool namesADevice(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(file);
+    CloseHandle(file);
+    return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
 }
 
 std::size_t lastSeparator(const std::wstring& path) { return path.find_last_of(L"/\\:"); }
 
 int openTemporary(const std::wstring& target, std::wstring& name) {
-    const std::size_t separator = lastSeparator(target);
-    const std::wstring folder = separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
-    const std::wstring stem = (separator == std::wstring::npos ? target : target.substr(separator + 1)).substr(0, 200);
+    // The folder, with its separator, is whatever comes before the name.
+    const std::size_t nameStart = lastSeparator(target) + 1;  // 0 without a folder
+    const std::wstring folder = target.substr(0, nameStart);
+    const std::wstring stem = target.substr(nameStart, 200);
     const std::wstring process = std::to_wstring(GetCurrentProcessId());
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + L"." + stem + L"." + process + L"-" + std::to_wstring(attempt) + L".part";
@@ -88,12 +94,13 @@ std::optional<Opened> open(const std::string& path, std::string& reason) {
         return std::nullopt;
     }
     std::wstring temporary;
-    const int fd = openTemporary(target, temporary);
+    const bool device = namesADevice(target);
+    const int fd = device ? _wopen(target.c_str(), _O_WRONLY | _O_BINARY) : openTemporary(target, temporary);
     if (fd < 0) {
         reason = reasonOf(errno);
         return std::nullopt;
     }
-    return Opened{fd, utf8(temporary), path, false};
+    return Opened{fd, device ? std::string() : utf8(temporary), path, false};
 }
 
 bool writeAll(const Opened& output, std::string_view bytes, std::string& reason) {
@@ -111,9 +118,10 @@ bool writeAll(const Opened& output, std::string_view bytes, std::string& reason)
 
 std::optional<std::string> commit(Opened& output) {
     if (output.standardOutput) return std::nullopt;
-    if (_commit(output.fd) != 0) return reasonOf(errno);
+    if (!output.temporary.empty() && _commit(output.fd) != 0) return reasonOf(errno);
     const int fd = std::exchange(output.fd, -1);
     if (_close(fd) != 0) return reasonOf(errno);
+    if (output.temporary.empty()) return std::nullopt;
     // rename refuses an existing target; this replaces it in one step.
     if (!MoveFileExW(wide(output.temporary).c_str(), wide(output.target).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

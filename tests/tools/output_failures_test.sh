@@ -52,7 +52,7 @@ run() {
 
 # Each condition with the reason the message must give; a condition that
 # is not this system's is left out, with the reason said once.
-conditions=(device-stdout closed-stdout broken-pipe)
+conditions=(device-stdout closed-stdout broken-pipe device-file)  # wine shows /dev/full as a device too
 reason_of() {
   case $1 in
     device-stdout | device-file) echo "No space left on device" ;;
@@ -62,11 +62,9 @@ reason_of() {
   esac
 }
 if [ "$system" = posix ]; then
-  conditions+=(device-file size-limit)
+  conditions+=(size-limit)
 else
-  # Windows has no device that is always full, and the size limit's signal
-  # would end wine itself.
-  skipped+=("device-file size-limit under wine")
+  skipped+=("size-limit under wine (its signal would end wine itself)")
 fi
 
 for condition in "${conditions[@]}"; do
