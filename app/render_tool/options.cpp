@@ -22,7 +22,7 @@ const char* const renderUsage =
     "                  as two groups\n"
     "  --help, -h      show this text and exit\n"
     "  --version       show the version and exit\n"
-    "FILE '-' is standard output, which only one output may use (--screen is one).\n"
+    "FILE '-' is standard output, for one of the outputs (after the screen's rows).\n"
     "A file is replaced only once it is written whole; two outputs may not name one file.\n"
     "Exit status: 0, or 1 after an error stop or a failed write, 2 for a usage error.\n"
     "Manual: man landscape-render\n";
@@ -34,17 +34,16 @@ std::optional<int> parseScale(std::string_view text) {
     return text[0] - '0';
 }
 
-// Two outputs to one place would overwrite or interleave each other.
+// Two outputs to one place would overwrite each other, or run together on
+// standard output with nothing to tell where one ends. The screen's rows
+// may come before one of them: they are always 25 lines.
 std::optional<std::string> outputClash(const RenderOptions& options) {
     struct Output {
         const char* option;
         const std::optional<std::string>& path;
     };
-    const std::optional<std::string> screen = options.printScreen ? std::optional<std::string>("-") : std::nullopt;
-    const Output outputs[] = {{"--screen", screen},
-                              {"--heights", options.heightsPath},
-                              {"--png", options.pngPath},
-                              {"--mesh", options.meshPath}};
+    const Output outputs[] = {
+        {"--heights", options.heightsPath}, {"--png", options.pngPath}, {"--mesh", options.meshPath}};
     for (std::size_t i = 0; i < std::size(outputs); ++i) {
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
             const Output& a = outputs[i];

@@ -46,7 +46,7 @@ cmp -s "$work/stdout.png" "$work/b.png" || fail "png on stdout differs from the 
 # Two outputs to one place: refused before anything is written.
 : >"$work/taken"
 ln "$work/taken" "$work/hard-link"
-for args in "--heights - --mesh -" "--screen --png -" "--mesh $work/x.obj --png $work/x.obj" \
+for args in "--heights - --mesh -" "--screen --png - --mesh -" "--mesh $work/x.obj --png $work/x.obj" \
             "--heights $work/taken --png $work/./taken" "--mesh $work/taken --heights $work/hard-link"; do
   # shellcheck disable=SC2086
   "$tool" --seed 1 --levels 2 $args >"$work/out" 2>"$work/err"
@@ -54,6 +54,11 @@ for args in "--heights - --mesh -" "--screen --png -" "--mesh $work/x.obj --png 
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "clash '$args' is not one line: $(cat "$work/err")"
   [ ! -s "$work/out" ] && [ ! -s "$work/taken" ] && [ ! -e "$work/x.obj" ] || fail "clash '$args' wrote"
 done
+
+# The screen's 25 rows may come before one output on standard output.
+"$tool" --seed 1 --levels 2 --screen --heights - >"$work/both" || fail "screen and heights exited $?"
+"$tool" --seed 1 --levels 2 --screen >"$work/screen-only"
+cmp -s "$work/both" <(cat "$work/screen-only" "$fixtures/seed1-levels2.heights") || fail "screen, then heights: not so"
 
 # Arguments are UTF-8 on every system: the seed's line keeps its keys (a
 # character no key types is left out, as at the prompt) and a file name opens.
