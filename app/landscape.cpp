@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/command_line/landscape_options.h"
+#include "numbers/extended.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "terminal/abilities/detect.h"
@@ -15,6 +16,7 @@
 #include "terminal/terminal_platform.h"
 
 int main(int argc, char** argv) {
+    landscape::prepareExtendedArithmetic();
     // Answered before anything looks at the terminal, so that they work anywhere.
     if (const auto answer = landscape::answerLandscapeCommandLine(argc, argv)) {
         std::fputs(answer->output.c_str(), stdout);

@@ -76,16 +76,17 @@ BENCHMARK(BM_Unicode200x60)
     ->Arg(static_cast<int>(CharacterSet::HalfBlocks))
     ->Unit(benchmark::kMicrosecond);
 
-void BM_PngScale4(benchmark::State& state) {
+// --png with --scale K: each row is repeated, 1.2K times on average.
+void BM_PngScale(benchmark::State& state) {
     const GraphicsScreen& picture = landscapePicture();
     std::vector<std::uint8_t> png;
     for (auto _ : state) {
-        png = encodePng(picture, 4);
+        png = encodePng(picture, static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(png.data());
     }
     state.counters["bytes"] = static_cast<double>(png.size());
 }
-BENCHMARK(BM_PngScale4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngScale)->ArgName("scale")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // The interactive program's work from the Enter at the level prompt to the
 // picture's bytes: grow, draw, and paint the alternate screen (seed 1, 7

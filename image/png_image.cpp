@@ -1,13 +1,9 @@
 #include "image/png_image.h"
 
 #include <png.h>
-#include <sys/stat.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 #include "screens/palette.h"
@@ -72,15 +68,17 @@ bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
     for (int i = 0; i < 4; ++i)
         palette[i] = {screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue};
     png_set_PLTE(png, info, palette, 4);
-    // Unfiltered rows either way: every filter makes these pictures larger.
-    // At scale 1 run-length matching finds nearly all there is to find in a
-    // wireframe: on seed 1, 7 levels, 6 % more bytes than level 9's search,
-    // in a small part of its time (the encoding went from 3.3 ms to 0.09).
-    // Scaled rows repeat the rows above them, which only an ordinary search
-    // reaches; level 6 takes an eighth of the time of level 9 for 16 % more
-    // bytes at scale 4.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_strategy(png, width == GraphicsScreen::width ? Z_RLE : Z_DEFAULT_STRATEGY);
+    // At scale 1 unfiltered rows and run-length matching find nearly all
+    // there is to find in a wireframe: on seed 1, 7 levels, 6 % more bytes
+    // than level 9's search, in a small part of its time (the encoding went
+    // from 3.3 ms to 0.09). A scaled picture repeats each row once or more:
+    // filtered Up, a repeat is a row of zeros, which run-length matching
+    // takes as fast as it reads; a search for the rows above took 3 to 6
+    // times longer, for 0.7 to 0.95 times the bytes (the picture benchmark
+    // has both figures for every scale).
+    const bool scaled = width != GraphicsScreen::width;
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, scaled ? PNG_FILTER_UP : PNG_FILTER_NONE);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_compression_level(png, 6);
     png_set_rows(png, info, rows);
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -110,42 +108,6 @@ std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale) {
     png_destroy_write_struct(&png, &info);
     if (!written) throw std::runtime_error("PNG encoding failed");
     return bytes;
-}
-
-bool writePngFile(const std::string& path, const GraphicsScreen& screen, int scale,
-                  std::string& error) {
-    if (scale < 1 || scale > maxScale) {
-        error = "the scale must be 1 to 8";
-        return false;
-    }
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = encodePng(screen, scale);
-    } catch (const std::exception& failure) {
-        error = failure.what();
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat status {};
-    const bool regularFile = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
-    errno = 0;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int reason = errno;
-    // The data may sit in the stdio buffer until fclose: only its result
-    // tells that the file is complete (a full disk shows up here).
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        reason = errno;
-    }
-    if (ok) return true;
-    error = reason != 0 ? std::strerror(reason) : "write failed";
-    // A half-written image is worse than none; a device (or pipe) is not ours to remove.
-    if (regularFile) std::remove(path.c_str());
-    return false;
 }
 
 }  // namespace landscape

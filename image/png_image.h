@@ -2,7 +2,6 @@
 // The graphics screen as a PNG image with a four-entry palette.
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "screens/graphics_screen.h"
@@ -14,11 +13,5 @@ namespace landscape {
 // on a 4:3 display. The palette is screenPalette; its indexes equal the colour indexes, two bits a
 // pixel. Throws std::invalid_argument for a scale outside 1..8.
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale = 1);
-
-// Writes encodePng(screen, scale) to `path`; on failure (a scale outside
-// 1..8 included) returns false, sets `error` to the reason (strerror's words
-// when the system refused) and removes what it wrote of a regular file.
-bool writePngFile(const std::string& path, const GraphicsScreen& screen, int scale,
-                  std::string& error);
 
 }  // namespace landscape

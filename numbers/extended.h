@@ -22,4 +22,13 @@ using Extended = HardwareExtended;
 #error "this target has no 80-bit long double: build with -DLANDSCAPE_EXTENDED=software"
 #endif
 
+// Called once at the start of a program, before any arithmetic: puts the
+// unit into the mode Extended's results depend on. The software backend
+// depends on no mode.
+inline void prepareExtendedArithmetic() {
+#if !LANDSCAPE_EXTENDED_SOFTWARE
+    x87::useExtendedPrecision();
+#endif
+}
+
 }  // namespace landscape

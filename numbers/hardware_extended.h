@@ -132,6 +132,31 @@ private:
     long double value_ = 0;
 };
 
+// The unit's control word. Every result above assumes 64-bit precision and
+// round to nearest; a process may start with others (Microsoft's x64
+// convention starts at 53-bit precision), and a library may change them.
+namespace x87 {
+
+constexpr std::uint16_t precisionBits = 0x0300;  // 11: 64-bit significand
+constexpr std::uint16_t roundingBits = 0x0C00;   // 00: to nearest
+constexpr std::uint16_t doublePrecision = 0x0200;
+constexpr std::uint16_t roundUpward = 0x0800;
+
+inline std::uint16_t controlWord() {
+    std::uint16_t word;
+    asm volatile("fnstcw %0" : "=m"(word) : : "memory");
+    return word;
+}
+
+inline void setControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word) : "memory"); }
+
+// 64-bit precision, round to nearest; the exception masks stay as they are.
+inline void useExtendedPrecision() {
+    setControlWord(static_cast<std::uint16_t>((controlWord() & ~roundingBits) | precisionBits));
+}
+
+}  // namespace x87
+
 }  // namespace landscape
 
 #endif

@@ -1,7 +1,9 @@
 #include "app/render_tool/mesh.h"
 
+#include <bit>
 #include <charconv>
-#include <string>
+#include <cstdint>
+#include <string_view>
 
 #include "render/traversal.h"
 
@@ -23,14 +25,33 @@ MeshTriangle triangleOf(const Mesh& mesh, std::array<int, 3> corners) {
     return {corners, sea};
 }
 
-// The shortest text that reads back as the same Real.
-std::string realText(Real value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
+// The grid has few distinct coordinates (the vertices of E levels take at
+// most 2E + 1 values each way), and formatting a Real costs more than
+// the rest of a vertex's line: each value is formatted once.
+class RealTexts {
+public:
+    std::string_view of(Real value) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+        Entry& entry = entries_[(bits * 2654435761u) >> (32 - indexBits)];
+        if (entry.length == 0 || entry.bits != bits) {
+            entry.bits = bits;
+            entry.length = static_cast<std::uint8_t>(
+                std::to_chars(entry.text, entry.text + sizeof entry.text, value).ptr - entry.text);
+        }
+        return {entry.text, entry.length};
+    }
 
-void writeGroup(const Mesh& mesh, bool sea, std::ostream& out) {
+private:
+    static constexpr int indexBits = 10;
+    struct Entry {
+        std::uint32_t bits = 0;
+        std::uint8_t length = 0;  // 0: empty, as no value's text is
+        char text[19];
+    };
+    std::vector<Entry> entries_ = std::vector<Entry>(std::size_t{1} << indexBits);
+};
+
+void writeGroup(const Mesh& mesh, bool sea, TextBuffer& out) {
     bool named = false;
     for (const MeshTriangle& triangle : mesh.triangles) {
         if (triangle.sea != sea) continue;
@@ -47,6 +68,8 @@ void writeGroup(const Mesh& mesh, bool sea, std::ostream& out) {
 Mesh buildMesh(const HeightGrid& grid) {
     Mesh mesh;
     const int E = grid.E;
+    mesh.vertices.reserve(static_cast<std::size_t>(E + 1) * (E + 2) / 2);
+    mesh.triangles.reserve(static_cast<std::size_t>(E) * E);
     for (int x = 0; x <= E; ++x) {
         for (int y = 0; y <= x; ++y) {
             mesh.vertices.push_back(vertexAt(grid, static_cast<Integer>(x), static_cast<Integer>(y)));
@@ -67,12 +90,15 @@ Mesh buildMesh(const HeightGrid& grid) {
     return mesh;
 }
 
-void writeObj(const Mesh& mesh, std::ostream& out) {
+void writeObj(const Mesh& mesh, TextBuffer& out) {
+    // About 30 bytes a vertex and 20 a triangle.
+    out.reserve(out.text().size() + 30 * mesh.vertices.size() + 20 * mesh.triangles.size() + 200);
     out << "# landscape grid: " << mesh.vertices.size() << " vertices, " << mesh.triangles.size()
         << " triangles\n"
         << "# v XV height YV: x across, y up, z towards the viewer of the picture\n";
+    RealTexts texts;
     for (const MeshVertex& vertex : mesh.vertices) {
-        out << "v " << realText(vertex.XV) << ' ' << vertex.height << ' ' << realText(vertex.YV) << '\n';
+        out << "v " << texts.of(vertex.XV) << ' ' << vertex.height << ' ' << texts.of(vertex.YV) << '\n';
     }
     writeGroup(mesh, false, out);
     writeGroup(mesh, true, out);

@@ -9,9 +9,9 @@
 // sea floor), since a vertex is shared by land and sea alike.
 
 #include <array>
-#include <ostream>
 #include <vector>
 
+#include "app/render_tool/text_buffer.h"
 #include "numbers/numeric.h"
 #include "terrain/height_grid.h"
 
@@ -39,6 +39,6 @@ Mesh buildMesh(const HeightGrid& grid);
 // picture sees the grid, and how Blender's importer (forward -Z, up Y)
 // stands it on its ground plane. Land and sea are the groups "land" and
 // "sea"; an empty group is left out.
-void writeObj(const Mesh& mesh, std::ostream& out);
+void writeObj(const Mesh& mesh, TextBuffer& out);
 
 }  // namespace landscape

@@ -1,15 +1,18 @@
 #include "app/render_tool/render_tool.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
+#include <cstdio>
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "app/render_tool/mesh.h"
 #include "app/render_tool/options.h"
+#include "app/render_tool/output_file.h"
+#include "app/render_tool/text_buffer.h"
+#include "app/render_tool/text_outputs.h"
 #include "image/png_image.h"
 #include "landscape_version.h"
+#include "numbers/extended.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "scripted/scripted_platform.h"
@@ -17,68 +20,63 @@
 namespace landscape {
 namespace {
 
-void printTextScreen(const TextScreen& screen, std::ostream& out) {
-    for (const auto& row : screen.cells) {
-        std::string text;
-        for (const TextCell& cell : row) text += static_cast<char>(cell.code);
-        out << text.substr(0, text.find_last_not_of(' ') + 1) << '\n';
-    }
+void report(const std::string& message) { std::fprintf(stderr, "landscape-render: %s\n", message.c_str()); }
+
+void reportFailure(std::string_view option, const std::string& path, const std::string& reason) {
+    report("cannot write " + std::string(option) + " to " +
+           (path == "-" ? std::string("standard output") : printable(path)) + ": " + reason);
 }
 
-// One line per grid point of the triangle, X ascending, then Y.
-void printHeights(const HeightGrid& grid, std::ostream& out) {
-    for (int x = 0; x <= grid.E; ++x) {
-        for (int y = 0; y <= x; ++y) {
-            out << x << ' ' << y << ' '
-                << grid.readHeight(static_cast<Integer>(x), static_cast<Integer>(y)) << '\n';
-        }
+// One output to its place, made by `fill` into a buffer that writes as it
+// fills; a failure is reported in one line.
+bool deliver(std::string_view option, const std::string& path, auto fill) {
+    OutputFile file(path);
+    if (!file.failure()) {
+        TextBuffer buffer([&](std::string_view chunk) { file.write(chunk); });
+        fill(buffer);
+        buffer.flush();
+        file.finish();
     }
+    if (!file.failure()) return true;
+    reportFailure(option, path, *file.failure());
+    return false;
 }
 
-// A text output: a file, or standard output for "-".
-template <typename Print>
-bool writeText(const std::string& path, Print print) {
-    if (path == "-") {
-        print(std::cout);
-        return bool(std::cout.flush());
-    }
-    std::ofstream file(path, std::ios::binary);  // "\n" as itself on Windows too
-    if (file) print(file);
-    if (file) file.close();
-    if (!file) {
-        std::cerr << "landscape-render: cannot write " << printable(path) << ": " << std::strerror(errno) << '\n';
+bool deliverPicture(const RenderOptions& options, const GraphicsScreen& screen) {
+    std::vector<std::uint8_t> png;
+    try {
+        png = encodePng(screen, options.pngScale);
+    } catch (const std::exception& failure) {
+        reportFailure("--png", *options.pngPath, failure.what());
         return false;
     }
-    return true;
-}
-
-bool writePicture(const RenderOptions& options, const GraphicsScreen& screen) {
-    std::string error;
-    if (writePngFile(*options.pngPath, screen, options.pngScale, error)) return true;
-    std::cerr << "landscape-render: cannot write " << printable(*options.pngPath) << ": " << error << '\n';
-    return false;
+    return deliver("--png", *options.pngPath, [&](TextBuffer& out) {
+        out << std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
+    });
 }
 
 int runWith(const RenderOptions& options) {
     ScriptedPlatform platform({options.seedLine, options.levelsLine});
     RunState run(platform);
     const ProgramEnd end = runProgram(run);
-    if (options.printScreen) printTextScreen(platform.lastTextScreen(), std::cout);
     bool written = true;
+    if (options.printScreen)
+        written = deliver("--screen", "-", [&](TextBuffer& out) { writeScreenText(platform.lastTextScreen(), out); });
     if (end.pictureShown) {
         if (options.heightsPath) {
-            written = writeText(*options.heightsPath, [&](std::ostream& out) { printHeights(run.grid, out); }) &&
+            written = deliver("--heights", *options.heightsPath,
+                                  [&](TextBuffer& out) { writeHeights(run.grid, out); }) &&
                       written;
         }
         if (options.meshPath) {
-            written = writeText(*options.meshPath, [&](std::ostream& out) { writeObj(buildMesh(run.grid), out); }) &&
+            written = deliver("--mesh", *options.meshPath,
+                                  [&](TextBuffer& out) { writeObj(buildMesh(run.grid), out); }) &&
                       written;
         }
-        if (options.pngPath) written = writePicture(options, run.graphics) && written;
+        if (options.pngPath) written = deliverPicture(options, run.graphics) && written;
     }
-    std::cout.flush();
     if (end.kind == ProgramEnd::Kind::ErrorStop) {
-        std::cerr << end.stopLine << '\n';
+        std::fprintf(stderr, "%s\n", end.stopLine.c_str());
         return 1;
     }
     return written ? 0 : 1;
@@ -87,19 +85,19 @@ int runWith(const RenderOptions& options) {
 }  // namespace
 
 int runRenderTool(int argc, char** argv) {
+    prepareExtendedArithmetic();
+    prepareOutputs();
     std::string error;
     const auto options = parseRenderOptions(argc, argv, error);
     if (!options) {
-        std::cerr << "landscape-render: " << error << " (see --help)\n";
+        report(error + " (see --help)");
         return 2;
     }
-    if (options->help) {
-        std::cout << renderUsage;
-        return 0;
-    }
+    if (options->help) return deliver("--help", "-", [](TextBuffer& out) { out << renderUsage; }) ? 0 : 1;
     if (options->version) {
-        std::cout << "landscape-render " << programVersion << '\n';
-        return 0;
+        return deliver("--version", "-", [](TextBuffer& out) { out << "landscape-render " << programVersion << '\n'; })
+                   ? 0
+                   : 1;
     }
     return runWith(*options);
 }

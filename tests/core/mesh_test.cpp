@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <utility>
 
 namespace landscape {
@@ -91,9 +90,9 @@ TEST(Mesh, SeaIsATriangleWithNoCornerAboveZero) {
 
 TEST(Mesh, ObjListsVerticesThenLandAndSeaGroups) {
     const Mesh mesh = buildMesh(gridOf(1, [](int x, int y) { return x == 1 && y == 1 ? 7 : -2; }));
-    std::ostringstream obj;
+    TextBuffer obj;
     writeObj(mesh, obj);
-    EXPECT_EQ(obj.str(),
+    EXPECT_EQ(obj.text(),
               "# landscape grid: 3 vertices, 1 triangles\n"
               "# v XV height YV: x across, y up, z towards the viewer of the picture\n"
               "v 0 -2 0\n"
@@ -101,10 +100,10 @@ TEST(Mesh, ObjListsVerticesThenLandAndSeaGroups) {
               "v 10000 7 5000\n"
               "g land\n"
               "f 1 2 3\n");
-    std::ostringstream sea;
+    TextBuffer sea;
     writeObj(buildMesh(gridOf(2, [](int x, int) { return x == 2 ? 1 : -1; })), sea);
-    EXPECT_NE(sea.str().find("g land\nf 2 4 5\nf 2 5 3\nf 3 5 6\ng sea\nf 1 2 3\n"), std::string::npos)
-        << sea.str();
+    EXPECT_NE(sea.text().find("g land\nf 2 4 5\nf 2 5 3\nf 3 5 6\ng sea\nf 1 2 3\n"), std::string::npos)
+        << sea.text();
 }
 
 }  // namespace

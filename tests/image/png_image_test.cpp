@@ -1,12 +1,7 @@
 #include "image/png_image.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "screens/palette.h"
@@ -63,58 +58,9 @@ TEST(PngImage, ScaledPixelsAreOnePointTwoTimesTallerThanWide) {
 }
 
 TEST(PngImage, ScaleOutOfRangeIsRefused) {
-    std::string error;
     for (int scale : {-1, 0, 9}) {
         EXPECT_THROW(encodePng(GraphicsScreen{}, scale), std::invalid_argument);
-        EXPECT_FALSE(writePngFile("/nonexistent-dir/x.png", GraphicsScreen{}, scale, error));
-        EXPECT_FALSE(error.empty());
     }
-}
-
-class PngFileTest : public ::testing::Test {
-protected:
-    std::filesystem::path folder_ = std::filesystem::path(::testing::TempDir()) /
-        ("png_file_test_" + std::to_string(getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(folder_); }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-};
-
-TEST_F(PngFileTest, WritesTheEncodedBytes) {
-    const GraphicsScreen screen = testing::wireframeScreen();
-    const std::string path = (folder_ / "picture.png").string();
-    std::ofstream(path) << "an older, longer file that must be replaced entirely";
-    std::string error;
-    ASSERT_TRUE(writePngFile(path, screen, 2, error)) << error;
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(file), {}};
-    EXPECT_EQ(written, encodePng(screen, 2));
-}
-
-TEST_F(PngFileTest, FailuresTellTheReasonAndLeaveNoFile) {
-    struct Case { std::string path; std::string reason; };
-    const Case cases[] = {
-        {(folder_ / "missing" / "picture.png").string(), std::strerror(ENOENT)},
-#ifdef _WIN32
-        // Windows opens no folder as a file, has no device that is always
-        // full, and allows no '?' in a name.
-        {folder_.string(), std::strerror(EACCES)},
-        {(folder_ / "what?.png").string(), std::strerror(EINVAL)},
-#else
-        {folder_.string(), std::strerror(EISDIR)},
-        {"/dev/full", std::strerror(ENOSPC)},  // the write fails only when flushed
-#endif
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        std::string error;
-        EXPECT_FALSE(writePngFile(c.path, GraphicsScreen{}, 1, error));
-        EXPECT_EQ(error, c.reason);
-    }
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
-#ifndef _WIN32
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
-#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 # The batch tool as a script would use it: outputs, exit statuses, messages.
 set -u
 tool=$1
+case $tool in /*) ;; *) tool=$PWD/$tool ;; esac  # the picture-to-stdout case runs elsewhere
 fixtures=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,7 +36,37 @@ grep -q "cannot write .*missing/dir/x.png: No such file or directory" "$work/err
 
 "$tool" --seed 1 --levels 1 --mesh "$work/missing/x.obj" 2>"$work/err"
 [ $? -eq 1 ] || fail "unwritable mesh did not exit 1"
-grep -q "cannot write .*missing/x.obj: No such file or directory" "$work/err" || fail "message: $(cat "$work/err")"
+grep -q "cannot write --mesh to .*missing/x.obj: No such file or directory" "$work/err" || fail "message: $(cat "$work/err")"
+
+# '-' is standard output for the picture too.
+(cd "$work" && "$tool" --seed 1 --levels 7 --png - --scale 3 >"$work/stdout.png") || fail "png to stdout exited $?"
+cmp -s "$work/stdout.png" "$work/b.png" || fail "png on stdout differs from the file"
+[ ! -e "$work/-" ] || fail "a file named '-' was written"
+
+# Two outputs to one place: refused before anything is written.
+: >"$work/taken"
+ln "$work/taken" "$work/hard-link"
+for args in "--heights - --mesh -" "--screen --png - --mesh -" "--mesh $work/x.obj --png $work/x.obj" \
+            "--heights $work/taken --png $work/./taken" "--mesh $work/taken --heights $work/hard-link"; do
+  # shellcheck disable=SC2086
+  "$tool" --seed 1 --levels 2 $args >"$work/out" 2>"$work/err"
+  [ $? -eq 2 ] || fail "clash '$args' did not exit 2"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "clash '$args' is not one line: $(cat "$work/err")"
+  [ ! -s "$work/out" ] && [ ! -s "$work/taken" ] && [ ! -e "$work/x.obj" ] || fail "clash '$args' wrote"
+done
+
+# The screen's 25 rows may come before one output on standard output.
+"$tool" --seed 1 --levels 2 --screen --heights - >"$work/both" || fail "screen and heights exited $?"
+"$tool" --seed 1 --levels 2 --screen >"$work/screen-only"
+cmp -s "$work/both" <(cat "$work/screen-only" "$fixtures/seed1-levels2.heights") || fail "screen, then heights: not so"
+
+# Arguments are UTF-8 on every system: the seed's line keeps its keys (a
+# character no key types is left out, as at the prompt) and a file name opens.
+"$tool" --seed "1Ω2" --levels 1 --screen >"$work/omega-seed" || fail "seed 1Ω2 exited $?"
+"$tool" --seed "12" --levels 1 --screen >"$work/plain-seed"
+cmp -s "$work/omega-seed" "$work/plain-seed" || fail "seed 1Ω2 is not seed 12: $(sed -n 11p "$work/omega-seed")"
+"$tool" --seed 1 --levels 7 --png "$work/Ω中.png" --scale 3 || fail "png to Ω中.png exited $?"
+cmp -s "$work/Ω中.png" "$work/b.png" || fail "Ω中.png is not the picture"
 
 for args in "--bogus" "--seed" "--mesh" "--scale 3" "--png x --scale 1" "--png x --scale 9"; do
   # shellcheck disable=SC2086
