@@ -4,6 +4,7 @@
 # Other builds, each in a folder of its own (combine them freely):
 #   ARCH=aarch64|i686|mingw64  cross-built with cmake/toolchains/$(ARCH).cmake,
 #                              the tests run under qemu-user or wine
+#   ARCH=wasm                  WebAssembly with emscripten, the tests under node
 #   EXTENDED=hardware|software the Extended backend
 #   COMPILER=clang             clang++ with libc++
 # e.g. `make test ARCH=aarch64` builds into build-aarch64/.

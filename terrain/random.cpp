@@ -1,8 +1,7 @@
 #include "terrain/random.h"
 
-#include <bit>
-
 #include "console/console.h"
+#include "numbers/bit_cast.h"
 #include "numbers/number_text.h"
 #include "numbers/numeric.h"
 
@@ -24,7 +23,7 @@ void seedRandom(Console& console, NumericFaults& faults, RandomSource& random) {
         faults.note(ErrorNumber::Overflow);
         return;
     }
-    random.randomState = std::bit_cast<std::uint32_t>(*asReal);
+    random.randomState = bitCast<std::uint32_t>(*asReal);
 }
 
 }  // namespace landscape
