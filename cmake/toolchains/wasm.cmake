@@ -16,8 +16,12 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 
 # The core reports failed checks and breaks by exceptions, which emscripten
 # leaves out unless asked. Its C++ library lacks the shortest text of a
-# float: web/libcxx_compat.h stands in for it.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -include ${CMAKE_CURRENT_LIST_DIR}/../../web/libcxx_compat.h")
+# float: web/libcxx_compat.h stands in for it. Its 128-bit integers are
+# library calls, and a 128-bit division a slow loop: without them the
+# software Extended takes its portable 64-bit forms, which draw a picture in
+# two thirds of the time.
+set(CMAKE_CXX_FLAGS_INIT
+    "-fexceptions -U__SIZEOF_INT128__ -include ${CMAKE_CURRENT_LIST_DIR}/../../web/libcxx_compat.h")
 # Programs run under node: they see the real file system, and exit with
 # main's status once their output is flushed. (The web page links with
 # flags of its own, web/CMakeLists.txt.)

@@ -376,5 +376,6 @@
     resetKeyboard();
     keyboard.focus();
     startFromLink();
+    setTimeout(() => program._landscape_warm_up(), 0);
   });
 })();

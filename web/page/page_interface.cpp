@@ -33,6 +33,13 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void landscape_start() { session().start(); }
 
+// Draws one picture nobody sees, so that the browser has compiled the
+// drawing's code fully by the time the first real picture is asked for.
+EMSCRIPTEN_KEEPALIVE void landscape_warm_up() {
+    WebSession rehearsal;
+    for (const char key : std::string("1\r7\r")) rehearsal.type(Keystroke::character(static_cast<std::uint8_t>(key)));
+}
+
 // A character code (1..255), or an extended key's code when `extended`.
 EMSCRIPTEN_KEEPALIVE void landscape_type(int code, int extended) {
     const auto key = static_cast<std::uint8_t>(code);
