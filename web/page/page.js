@@ -165,6 +165,9 @@
   function show() {
     const display = displays[program._landscape_display()];
     body.dataset.display = display;
+    // The text canvas keeps the text screen as it stood when the picture
+    // replaced it.
+    drawText(display === 'ended-blank');
     if (display === 'picture') {
       const drawStart = performance.now();
       drawPicture();
@@ -174,8 +177,6 @@
         enterTime = null;
         requestAnimationFrame(() => { body.dataset.pictureMs = (performance.now() - from).toFixed(1); });
       }
-    } else {
-      drawText(display === 'ended-blank');
     }
     const withPicture = lines.length === 2 && (display === 'picture' || display === 'ended-blank');
     bar.hidden = !(withPicture || display === 'ended-text');
@@ -362,8 +363,11 @@
 
   // For the tests: the downloads' bytes as the buttons would save them.
   window.landscapePage = {
-    png: () => program.HEAPU8.slice(program._landscape_download(),
-                                    program._landscape_download() + program._landscape_make_png()),
+    png: () => {
+      const size = program._landscape_make_png();
+      const at = program._landscape_download();
+      return program.HEAPU8.slice(at, at + size);
+    },
   };
 
   Promise.all([
