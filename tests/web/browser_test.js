@@ -47,14 +47,26 @@ function native(seed, levels) {
   return { rows: screen.split('\n').slice(0, 25), png: picture };
 }
 
+// A canvas's RGBA pixels, carried out of the page as base64.
+async function readCanvas(page, id) {
+  const { width, height, base64 } = await page.evaluate((canvasId) => {
+    const canvas = document.getElementById(canvasId);
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let at = 0; at < data.length; at += 0x8000) {
+      binary += String.fromCharCode.apply(null, data.subarray(at, at + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height, base64: btoa(binary) };
+  }, id);
+  const buffer = Buffer.from(base64, 'base64');
+  return { width, height, bytes: new Uint8Array(buffer.buffer.slice(buffer.byteOffset, buffer.byteOffset + buffer.length)) };
+}
+
 // The text canvas read back as 25 rows of characters (trailing blanks
 // dropped) and the cursor cell, or null when none is shown.
 async function readText(page) {
-  const { width, data } = await page.evaluate(() => {
-    const canvas = document.getElementById('text');
-    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    return { width: canvas.width, data: Array.from(new Uint32Array(image.data.buffer)) };
-  });
+  const { width, bytes } = await readCanvas(page, 'text');
+  const data = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
   const background = data[0];
   const rows = [];
   let cursor = null;
@@ -90,11 +102,7 @@ async function readText(page) {
 // output row r from picture row floor(r * 200 / 240K).
 async function checkPicture(page, png, what) {
   const expected = decodePng(png);
-  const { width, height, data } = await page.evaluate(() => {
-    const canvas = document.getElementById('picture');
-    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    return { width: canvas.width, height: canvas.height, data: Array.from(image.data) };
-  });
+  const { width, height, bytes: data } = await readCanvas(page, 'picture');
   const scale = width / 320;
   assert.ok(Number.isInteger(scale) && height === 240 * scale, `${what}: a ${width} x ${height} picture`);
   let wrong = 0;
