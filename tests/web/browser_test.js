@@ -261,8 +261,30 @@ const tests = {
   // after the levels ends the run once the picture was shown.
   async typedAhead(browser, url) {
     const page = await open(browser, url);
-    await page.keyboard.type('1\r7\rq');
+    await page.keyboard.type('1\r7');
+    // Sent at once: the q comes while the page is making the picture.
+    await Promise.all([page.keyboard.press('Enter'), page.keyboard.press('q')]);
     assert.strictEqual(await waitForDisplay(page, 'ended-blank'), 'ended-blank');
+    await page.close();
+  },
+
+  // A phone: a tap gives the hidden field the focus (its keyboard comes
+  // up), and the text that keyboard sends is typed.
+  async phone(browser, url) {
+    const page = await open(browser, url);
+    await page.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true });
+    await waitForDisplay(page, 'text');
+    await page.evaluate(() => document.activeElement.blur());
+    await page.tap('#screen');
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'keyboard', 'a tap focuses the field');
+    for (const character of '59') await page.keyboard.sendCharacter(character);
+    await page.screenshot({ path: path.join(shots, 'phone-text.png') });
+    await page.keyboard.press('Enter');
+    await page.keyboard.sendCharacter('3');
+    await page.keyboard.press('Enter');
+    await checkRun(page, '59', '3', 'typed on a phone');
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(width <= 360, `the page is ${width} pixels wide on a 360-pixel screen`);
     await page.close();
   },
 

@@ -79,11 +79,13 @@
 
   // The largest whole scale that fits (in device pixels, so that each of
   // the canvas's pixels is whole screen pixels: crisp); a screen too small
-  // for scale 1 gets the canvas shrunk to fit. Returns the whole scale.
+  // for scale 1 gets the canvas shrunk to fit, smoothed, which keeps thin
+  // strokes readable. Returns the whole scale.
   function fit(canvas, width, height) {
     const ratio = window.devicePixelRatio || 1;
     const room = Math.min(screenArea.clientWidth * ratio / width, screenArea.clientHeight * ratio / height);
     const shown = room >= 1 ? Math.floor(room) : room;
+    canvas.classList.toggle('shrunk', room < 1);
     canvas.style.width = `${width * shown / ratio}px`;
     canvas.style.height = `${height * shown / ratio}px`;
     return Math.max(1, Math.floor(room));
