@@ -1,8 +1,9 @@
 'use strict';
 // The web page's figures, in Debian's chromium (headless):
 //  - page load to the title shown (from the start of the navigation);
-//  - Enter at the levels prompt to the picture drawn (the first picture
-//    after a load, and later ones in the same page), seed 1, 7 levels;
+//  - Enter at the levels prompt to the picture drawn, seed 1, 7 levels:
+//    the first picture after a load with the keys sent at once, and typed
+//    as a person would, and later ones in the same page;
 //  - what the page loads, gzipped.
 // Medians of RUNS loads, the cache off, from a server on 127.0.0.1.
 //
@@ -21,10 +22,11 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function picture(page) {
-  await page.keyboard.type('1');
-  await page.keyboard.press('Enter');
-  await page.keyboard.type('7');
+// delay: between keys, 0 for keys sent at once, 100 for a person typing.
+async function picture(page, delay = 0) {
+  await page.keyboard.type('1', { delay });
+  await page.keyboard.press('Enter', { delay });
+  await page.keyboard.type('7', { delay });
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.body.dataset.display === 'picture' && document.body.dataset.pictureMs);
   const ms = Number(await page.evaluate(() => document.body.dataset.pictureMs));
@@ -40,6 +42,7 @@ async function picture(page) {
   const browser = await launch();
   const title = [];
   const first = [];
+  const typed = [];
   const later = [];
   const loaded = new Set();
   for (let run = 0; run < runs; ++run) {
@@ -51,6 +54,9 @@ async function picture(page) {
     await page.waitForFunction(() => document.body.dataset.titleMs);
     title.push(Number(await page.evaluate(() => document.body.dataset.titleMs)));
     first.push(await picture(page));
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.display === 'text');
+    typed.push(await picture(page, 100));
     for (let again = 0; again < 3; ++again) later.push(await picture(page));
     await page.close();
   }
@@ -70,6 +76,7 @@ async function picture(page) {
   }
   console.log(`page load to title shown:        ${median(title).toFixed(1)} ms (median of ${runs})`);
   console.log(`Enter to picture, first picture: ${median(first).toFixed(1)} ms (median of ${runs}; max ${Math.max(...first).toFixed(1)})`);
+  console.log(`Enter to picture, first, typed:  ${median(typed).toFixed(1)} ms (median of ${runs}; keys 100 ms apart)`);
   console.log(`Enter to picture, later ones:    ${median(later).toFixed(1)} ms (median of ${later.length})`);
   console.log(`transfer, gzipped:               ${(gzipped / 1024).toFixed(1)} KiB (${gzipped} bytes; ${raw} raw)`);
   console.log(`  ${files.join('\n  ')}`);
