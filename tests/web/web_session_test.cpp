@@ -43,6 +43,7 @@ struct TypedAheadRun {
 };
 
 struct SessionCase {
+    const char* name;
     const char* answers;  // with Enter as \r
     Display display;
 };
@@ -68,10 +69,11 @@ TEST_P(KeyByKeyTest, EndsAsTheRunWithEveryKeyTypedAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, KeyByKeyTest,
-                         ::testing::Values(SessionCase{"1\r7\r", Display::Picture},
-                                           SessionCase{"59\r3\r", Display::Picture},
-                                           SessionCase{"x\x1b" "7640\r0\r", Display::Picture},
-                                           SessionCase{"9\r8\r", Display::EndedOnText}));
+                         ::testing::Values(SessionCase{"SevenLevels", "1\r7\r", Display::Picture},
+                                           SessionCase{"ThreeLevels", "59\r3\r", Display::Picture},
+                                           SessionCase{"EditedFlat", "x\x1b" "7640\r0\r", Display::Picture},
+                                           SessionCase{"ErrorStop", "9\r8\r", Display::EndedOnText}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebSessionTest, AKeyAfterThePictureEndsTheRunAndLaterKeysAreIgnored) {
     WebSession session;
