@@ -32,6 +32,7 @@
   let lines = [];          // the answers as the program's line editor took them
   let line = '';
   let enterTime = null;    // when the Enter that may start the picture came
+  let titleShown = false;
 
   // The font: a PSF (version 1) console font, 8 pixels wide, with its table
   // of Unicode code points, so that each character code finds its glyph.
@@ -156,12 +157,9 @@
     pictureContext.putImageData(image, 0, 0);
   }
 
-  function encode(text) {
-    return encodeURIComponent(text);
-  }
-
   function pictureLink() {
-    return `${location.origin}${location.pathname}#seed=${encode(lines[0])}&levels=${encode(lines[1])}`;
+    const answers = `seed=${encodeURIComponent(lines[0])}&levels=${encodeURIComponent(lines[1])}`;
+    return `${location.origin}${location.pathname}#${answers}`;
   }
 
   function show() {
@@ -184,7 +182,11 @@
     bar.hidden = !(withPicture || display === 'ended-text');
     for (const id of ['link', 'copy', 'png', 'mesh']) document.getElementById(id).hidden = !withPicture;
     if (withPicture) linkField.value = pictureLink();
-    if (!body.dataset.titleMs) body.dataset.titleMs = performance.now().toFixed(1);
+    // For the benchmark: the first frame with the title, and with each picture.
+    if (!titleShown) {
+      titleShown = true;
+      requestAnimationFrame(() => { body.dataset.titleMs = performance.now().toFixed(1); });
+    }
   }
 
   function ended() {
