@@ -162,6 +162,14 @@ async function checkRun(page, seed, levels, what) {
   return expected;
 }
 
+// The OBJ download against landscape-render --mesh.
+async function checkMesh(page, seed, levels, what) {
+  const expected = execFileSync(nativeTool, ['--seed', seed, '--levels', levels, '--mesh', '-'],
+                                { encoding: 'latin1', maxBuffer: 1 << 26 });
+  const mesh = await page.evaluate(() => new TextDecoder('latin1').decode(window.landscapePage.mesh()));
+  assert.ok(mesh === expected, `${what}: the OBJ download differs from landscape-render --mesh`);
+}
+
 async function pressAnyKeyForNewRun(page) {
   await page.keyboard.press('Enter');
   assert.strictEqual(await waitForDisplay(page, 'text'), 'text');
@@ -179,6 +187,7 @@ const tests = {
       await typeLine(page, seed);
       await typeLine(page, levels);
       const expected = await checkRun(page, seed, levels, what);
+      if (index < 3 || index === 9) await checkMesh(page, seed, levels, what);
       if (index < 2) await page.screenshot({ path: path.join(shots, `dialogue-${index}.png`) });
       if (expected.png) {
         // Any key ends the picture: a blank screen, the cursor at the top left.

@@ -334,8 +334,7 @@
   window.addEventListener('hashchange', startFromLink);
 
   function save(size, name, type) {
-    const at = program._landscape_download();
-    const blob = new Blob([program.HEAPU8.slice(at, at + size)], { type });
+    const blob = new Blob([downloadBytes(size)], { type });
     const address = URL.createObjectURL(blob);
     const anchor = document.createElement('a');
     anchor.href = address;
@@ -366,12 +365,13 @@
   window.addEventListener('resize', () => { if (program) show(); });
 
   // For the tests: the downloads' bytes as the buttons would save them.
+  function downloadBytes(size) {
+    const at = program._landscape_download();
+    return program.HEAPU8.slice(at, at + size);
+  }
   window.landscapePage = {
-    png: () => {
-      const size = program._landscape_make_png();
-      const at = program._landscape_download();
-      return program.HEAPU8.slice(at, at + size);
-    },
+    png: () => downloadBytes(program._landscape_make_png()),
+    mesh: () => downloadBytes(program._landscape_make_mesh()),
   };
 
   Promise.all([
