@@ -4,6 +4,7 @@
 # Other builds, each in a folder of its own (combine them freely):
 #   ARCH=aarch64|i686|mingw64  cross-built with cmake/toolchains/$(ARCH).cmake,
 #                              the tests run under qemu-user or wine
+#   ARCH=wasm                  WebAssembly with emscripten, the tests under node
 #   EXTENDED=hardware|software the Extended backend
 #   COMPILER=clang             clang++ with libc++
 # e.g. `make test ARCH=aarch64` builds into build-aarch64/.
@@ -83,3 +84,25 @@ readme-picture: programs
 
 readme-screenshot: programs
 	tools/readme_screenshot.sh ./$(BUILD_DIR)/landscape $(README_SEED) $(README_LEVELS) docs/terminal.png
+
+# The web page (web/): `make web` builds it with emscripten (in build-wasm/)
+# and puts its static files in build-web/; `make serve-web` serves that
+# folder on http://127.0.0.1:$(WEB_PORT)/ only. Any static web server serves
+# it as well.
+WEB_SITE ?= build-web
+WEB_PORT ?= 8000
+.PHONY: web web-site serve-web
+
+web:
+	$(MAKE) --no-print-directory ARCH=wasm web-site
+
+# Replaced whole: a failed build leaves the previous page as it was.
+web-site: $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target landscape-page
+	rm -rf $(WEB_SITE).new
+	cp -R $(BUILD_DIR)/site $(WEB_SITE).new
+	rm -rf $(WEB_SITE)
+	mv $(WEB_SITE).new $(WEB_SITE)
+
+serve-web: web
+	cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)

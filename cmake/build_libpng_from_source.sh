@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # build_libpng_from_source.sh FOLDER CC: fetches Debian's source packages of
 # zlib and libpng1.6 and builds both as static libraries with the C compiler
-# CC, into FOLDER/{include,lib}. Used where Debian ships no libpng for the
-# target (mingw-w64). The sources come through a private apt configuration
-# with deb-src entries for the system's own archives, so that the system's
-# sources stay as they are. Does nothing when FOLDER holds both already.
+# CC (and CFLAGS and the archiver AR, when set), into FOLDER/{include,lib}.
+# Used where Debian ships no libpng for the target (mingw-w64, WebAssembly).
+# The sources come through a private apt configuration with deb-src entries
+# for the system's own archives, so that the system's sources stay as they
+# are. Does nothing when FOLDER holds both already.
 set -euo pipefail
 folder=$1
 cc=$2
@@ -47,9 +48,9 @@ build() {
   local objects=$folder/src/$name-objects
   mkdir -p "$objects"
   printf '%s\n' "$@" | xargs -P "${JOBS:-4}" -I{} \
-    "$cc" -O2 -I"$folder/include" -I"$source" -c "$source/{}" -o "$objects/{}.o"
+    "$cc" -O2 ${CFLAGS:-} -I"$folder/include" -I"$source" -c "$source/{}" -o "$objects/{}.o"
   rm -f "$folder/lib/$name.a"
-  "${cc%gcc*}ar" rcs "$folder/lib/$name.a" "$objects"/*.o
+  "${AR:-${cc%gcc*}ar}" rcs "$folder/lib/$name.a" "$objects"/*.o
 }
 
 zlib=$(find "$folder/src" -maxdepth 1 -type d -name 'zlib-*' | head -n 1)

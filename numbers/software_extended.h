@@ -11,6 +11,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "numbers/bit_cast.h"
+
 namespace landscape {
 
 class SoftwareExtended {
@@ -26,8 +28,8 @@ public:
         const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
         *this = fromParts(v < 0, magnitude, 0);
     }
-    constexpr SoftwareExtended(float v) { *this = fromBinary<FloatFormat>(std::bit_cast<std::uint32_t>(v)); }
-    constexpr SoftwareExtended(double v) { *this = fromBinary<DoubleFormat>(std::bit_cast<std::uint64_t>(v)); }
+    constexpr SoftwareExtended(float v) { *this = fromBinary<FloatFormat>(bitCast<std::uint32_t>(v)); }
+    constexpr SoftwareExtended(double v) { *this = fromBinary<DoubleFormat>(bitCast<std::uint64_t>(v)); }
 
     static constexpr SoftwareExtended fromWhole(std::uint64_t v) { return fromParts(false, v, 0); }
     // +-significand x 2^exponent, which must be representable exactly.
@@ -110,8 +112,8 @@ public:
     std::int32_t roundToInt32() const;
     // The nearest Real or 64-bit value, ties to even, subnormal where it is
     // small; an infinity where it is too large.
-    float toFloat() const { return std::bit_cast<float>(static_cast<std::uint32_t>(toBinary<FloatFormat>())); }
-    double toDouble() const { return std::bit_cast<double>(toBinary<DoubleFormat>()); }
+    float toFloat() const { return bitCast<float>(static_cast<std::uint32_t>(toBinary<FloatFormat>())); }
+    double toDouble() const { return bitCast<double>(toBinary<DoubleFormat>()); }
 
 private:
     struct FloatFormat {

@@ -28,6 +28,12 @@ public:
     // Blocks until input (or a break, or anything else that could change what
     // collectInput finds) may have arrived. May return early. The core always
     // presents the screens right before it waits.
+    //
+    // A platform that cannot block (a web page) may instead abandon the run
+    // here by throwing an exception of its own type: the core catches only
+    // its own exceptions, so this one reaches whoever called runProgram, and
+    // restoreStartMode is not called. The browser's platform does this and
+    // runs the program again from the start once a key has come.
     virtual void waitForInput() = 0;
 
     // Shows the screens as they stand; what is shown must be up to date when

@@ -1,6 +1,6 @@
 #include "terrain/random.h"
 
-#include <bit>
+#include "numbers/bit_cast.h"
 
 namespace landscape {
 
@@ -10,7 +10,7 @@ void RandomSource::seedFrom(NumericFaults& faults, Extended seed) {
         faults.note(ErrorNumber::Overflow);
         return;
     }
-    randomState = std::bit_cast<std::uint32_t>(*asReal);
+    randomState = bitCast<std::uint32_t>(*asReal);
 }
 
 Extended RandomSource::nextRandom() {

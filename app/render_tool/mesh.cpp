@@ -1,10 +1,10 @@
 #include "app/render_tool/mesh.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
 
+#include "numbers/bit_cast.h"
 #include "render/traversal.h"
 
 namespace landscape {
@@ -31,7 +31,7 @@ MeshTriangle triangleOf(const Mesh& mesh, std::array<int, 3> corners) {
 class RealTexts {
 public:
     std::string_view of(Real value) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+        const std::uint32_t bits = bitCast<std::uint32_t>(value);
         Entry& entry = entries_[(bits * 2654435761u) >> (32 - indexBits)];
         if (entry.length == 0 || entry.bits != bits) {
             entry.bits = bits;

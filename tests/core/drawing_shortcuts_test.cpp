@@ -2,13 +2,13 @@
 // and the same pixels.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
 
 #include "test_support.h"
 
+#include "numbers/bit_cast.h"
 #include "numbers/numeric.h"
 #include "render/line_drawing.h"
 #include "render/projection_cache.h"
@@ -25,9 +25,9 @@ TEST(GridPositionTest, EveryPointOfEveryGridSideHasTheFormulasBits) {
                 const Real XV = toReal(faults, divide(faults, Y, E) * Extended(10000));
                 const Real YV = toReal(faults, divide(faults, X, E) * Extended(10000) - divide(faults, XV, 2));
                 const LandscapePosition position = gridPointPosition(faults, E, X, Y);
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(position.XV), std::bit_cast<std::uint32_t>(XV))
+                ASSERT_EQ(bitCast<std::uint32_t>(position.XV), bitCast<std::uint32_t>(XV))
                     << "E " << E << " point " << X << ',' << Y;
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(position.YV), std::bit_cast<std::uint32_t>(YV))
+                ASSERT_EQ(bitCast<std::uint32_t>(position.YV), bitCast<std::uint32_t>(YV))
                     << "E " << E << " point " << X << ',' << Y;
                 ASSERT_FALSE(faults.pending());
             }

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "numbers/bit_cast.h"
 #include "numbers/elementary.h"
 #include "numbers/format_number.h"
 #include "numbers/wide_arithmetic.h"
@@ -165,11 +165,11 @@ void expectSameConversions(Soft a) {
     EXPECT_EQ(a.roundToInt32(), h.roundToInt32()) << "whole number of " << bitsOf(a);
     const float fs = a.toFloat(), fh = h.toFloat();
     if (!(fs != fs && fh != fh)) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(fs), std::bit_cast<std::uint32_t>(fh)) << "Real of " << bitsOf(a);
+        EXPECT_EQ(bitCast<std::uint32_t>(fs), bitCast<std::uint32_t>(fh)) << "Real of " << bitsOf(a);
     }
     const double ds = a.toDouble(), dh = h.toDouble();
     if (!(ds != ds && dh != dh)) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(ds), std::bit_cast<std::uint64_t>(dh)) << "double of " << bitsOf(a);
+        EXPECT_EQ(bitCast<std::uint64_t>(ds), bitCast<std::uint64_t>(dh)) << "double of " << bitsOf(a);
     }
     EXPECT_EQ(a.isFinite(), h.isFinite());
     if (a.isFinite()) {
@@ -208,16 +208,16 @@ TEST(ExtendedBackendsTest, WholeNumbersAndRealsNearTheirLimits) {
         }
         // Every float and double, subnormals and NaNs among them, enters exactly.
         const std::uint64_t bits = operands.bits();
-        const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-        const double d = std::bit_cast<double>(bits);
-        ASSERT_TRUE(same(Soft(f), Hard(f))) << std::bit_cast<std::uint32_t>(f);
+        const float f = bitCast<float>(static_cast<std::uint32_t>(bits));
+        const double d = bitCast<double>(bits);
+        ASSERT_TRUE(same(Soft(f), Hard(f))) << bitCast<std::uint32_t>(f);
         ASSERT_TRUE(same(Soft(d), Hard(d))) << bits;
         ASSERT_TRUE(same(Soft::fromWhole(bits >> (bits % 64)), Hard::fromWhole(bits >> (bits % 64)))) << bits;
         ASSERT_TRUE(same(Soft(static_cast<int>(bits)), Hard(static_cast<int>(bits))));
         // Reals' rounding, near its overflow threshold and in its subnormals.
         for (int e : {127 - 63, -126 - 63, -140 - 63, -149 - 63, -151 - 63}) {
             const Soft r = Soft::fromParts(bits & 1, bits | (1ull << 63), e);
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(r.toFloat()), std::bit_cast<std::uint32_t>(hardOf(r).toFloat())) << bitsOf(r);
+            ASSERT_EQ(bitCast<std::uint32_t>(r.toFloat()), bitCast<std::uint32_t>(hardOf(r).toFloat())) << bitsOf(r);
         }
     }
 }

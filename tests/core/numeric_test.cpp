@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "numbers/bit_cast.h"
 #include "test_support.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -61,9 +61,9 @@ TEST(ConversionTest, ToIntegerRoundsTiesToEvenAndChecksRange) {
 
 TEST(ConversionTest, ToRealRoundsOnceAndFaultsOnlyPastTheLargestReal) {
     NumericFaults faults;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(toReal(faults, 3.1416)), 0x40490FF9u);  // 3.1415998935699462890625
+    EXPECT_EQ(bitCast<std::uint32_t>(toReal(faults, 3.1416)), 0x40490FF9u);  // 3.1415998935699462890625
     EXPECT_EQ(toReal(faults, 0.03), 0.02999999932944774627685546875f);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(toReal(faults, 1e-40)), 71362u);  // subnormal, no fault
+    EXPECT_EQ(bitCast<std::uint32_t>(toReal(faults, 1e-40)), 71362u);  // subnormal, no fault
     // Halfway between the largest Real and 2^128 is where rounding overflows.
     const Extended halfway = Extended::fromParts(false, 0xFFFFFF8000000000u, 64);
     const Extended justBelow = Extended::fromParts(false, 0xFFFFFF7FFFFFFFFFu, 64);
@@ -205,6 +205,9 @@ TEST(FunctionTest, ArctangentIsWithinTwoUlps) {
 }
 
 TEST(FunctionTest, PowerOfAFractionalExponentIsWithinAFewUlps) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "emscripten's powl is pow, in double precision: no reference to compare with";
+#endif
     NumericFaults faults;
     for (double base : {0.001, 0.5, 1.8, 2.0, 10.0, 12345.678}) {
         for (double exponent : {-3.5, -0.25, 0.5, 1.5, 7.25, 100.1}) {

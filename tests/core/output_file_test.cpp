@@ -25,7 +25,14 @@ protected:
     fs::path folder_ = fs::path(::testing::TempDir()) /
         ("output_file_test_" + std::to_string(getpid()) + "_" +
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(folder_); }
+    void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        // node's file system for WebAssembly keeps no modes, inode numbers or
+        // partial writes as a POSIX system does; the page writes no files.
+        GTEST_SKIP() << "not a POSIX file system";
+#endif
+        fs::create_directories(folder_);
+    }
     void TearDown() override { fs::remove_all(folder_); }
 
     std::string pathOf(const char* name) const { return (folder_ / name).string(); }

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "numbers/bit_cast.h"
 
 namespace landscape {
 namespace {
@@ -63,7 +64,7 @@ TEST(SoftwareExtendedTest, RoundingTiesAndTheEndsOfTheRange) {
         {"fmod(-7, 2) keeps the sign", Soft::remainder(-7, 2), 0xBFFF, top},
         {"fmod(-4, 2) is -0", Soft::remainder(-4, 2), 0x8000, 0},
         {"a subnormal double enters exactly", Soft(0x1p-1074), 0x3FFF - 1074, top},
-        {"a subnormal Real enters exactly", Soft(std::bit_cast<float>(1u)), 0x3FFF - 149, top},
+        {"a subnormal Real enters exactly", Soft(bitCast<float>(1u)), 0x3FFF - 149, top},
     };
     for (const Case& c : cases) EXPECT_TRUE(hasBits(c.result, c.signExponent, c.significand)) << c.what;
 }
@@ -91,10 +92,10 @@ TEST(SoftwareExtendedTest, RealsAndWholeNumbersRoundTiesToEven) {
     // Halfway between the largest Real and 2^128 overflows; just below does not.
     EXPECT_TRUE(std::isinf(Soft::fromParts(false, 0xFFFFFF8000000000u, 64).toFloat()));
     EXPECT_EQ(Soft::fromParts(false, 0xFFFFFF7FFFFFFFFFu, 64).toFloat(), std::numeric_limits<float>::max());
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(Soft::fromParts(false, 3, -150).toFloat()), 2u);  // 1.5 steps: 2
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(Soft::fromParts(false, 1, -150).toFloat()), 0u);  // a half step: 0
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(Soft::fromParts(false, 5, -151).toFloat()), 1u);  // 1.25 steps: 1
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(Soft(-0.0).toFloat()), 0x80000000u);
+    EXPECT_EQ(bitCast<std::uint32_t>(Soft::fromParts(false, 3, -150).toFloat()), 2u);  // 1.5 steps: 2
+    EXPECT_EQ(bitCast<std::uint32_t>(Soft::fromParts(false, 1, -150).toFloat()), 0u);  // a half step: 0
+    EXPECT_EQ(bitCast<std::uint32_t>(Soft::fromParts(false, 5, -151).toFloat()), 1u);  // 1.25 steps: 1
+    EXPECT_EQ(bitCast<std::uint32_t>(Soft(-0.0).toFloat()), 0x80000000u);
     EXPECT_EQ(Soft::fromWhole((1ull << 53) + 1).toDouble(), 0x1p53);      // tie to even, down
     EXPECT_EQ(Soft::fromWhole((1ull << 53) + 3).toDouble(), 0x1p53 + 4);  // tie to even, up
     const std::pair<double, std::int32_t> whole[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.5, 0}, {0.5, 0},

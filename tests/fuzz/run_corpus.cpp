@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(argv[i], error)) {
-            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
+            // Asked of the file itself: not every system's listing tells the type.
+            const bool regular = std::filesystem::is_regular_file(entry.path());
+            if (regular && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
         }
         if (error) {
             std::fprintf(stderr, "%s: %s\n", argv[i], error.message().c_str());
