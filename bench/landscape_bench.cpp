@@ -53,8 +53,8 @@ std::vector<Segment> segmentsOfSeedOne() {
     std::vector<Segment> segments;
     NumericFaults faults;
     for (const Stroke& s : strokesOfSeedOne()) {
-        segments.push_back({s.LX, toReal(faults, Extended(40) - Extended(s.LY)), Extended(s.PX),
-                            Extended(40) - Extended(s.PY), s.C});
+        segments.push_back(
+            {s.LX, toReal(faults, Extended(40) - Extended(s.LY)), Extended(s.PX), Extended(40) - Extended(s.PY), s.C});
     }
     return segments;
 }

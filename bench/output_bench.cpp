@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "app/render_tool/mesh.h"
-#include "scripted/scripted_platform.h"
 #include "app/render_tool/text_outputs.h"
 #include "program/driver.h"
 #include "program/run_state.h"
+#include "scripted/scripted_platform.h"
 
 namespace {
 

@@ -65,8 +65,8 @@ public:
     void plotGridPoint(Integer X, Integer Y) {
         const Integer V = grid_.readHeight(X, Y);
         const LandscapePosition position = gridPointPosition(faults_, grid_.E, X, Y);
-        const SeaSplit split = clipToSea(sea_, pen_.startsPolyline(), pen_.colour(),
-                                         {position.XV, position.YV, Real(V)}, faults_);
+        const SeaSplit split =
+            clipToSea(sea_, pen_.startsPolyline(), pen_.colour(), {position.XV, position.YV, Real(V)}, faults_);
         if (split.crossing) draw(projectPoint(view_, split.crossing->point, faults_), split.crossing->colour);
         draw(projectionOf(X, Y, split.point.point.ZV, split.point.point), split.point.colour);
     }

@@ -43,8 +43,7 @@ PictureLimits TerminalPlatform::choosePictureMethod(const DetectionPlan& plan, s
                                     noteSignals();
                                     return breakPending_;
                                 }};
-    const DetectionReplies replies =
-        probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile, breakWatch);
+    const DetectionReplies replies = probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile, breakWatch);
     method_ = decideMethod(plan, replies, warning);
     replies.fillPixelSize(size_);
     take(typedMeanwhile);

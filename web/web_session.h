@@ -16,10 +16,10 @@ namespace landscape {
 
 // What the page shows.
 enum class Display {
-    Text,           // the text screen, the run waiting for a key
-    Picture,        // the graphics screen, the run waiting for the final key
-    EndedBlank,     // the run is over after the picture: a blank screen
-    EndedOnText,    // the run is over on the text screen (a stop line, a break)
+    Text,         // the text screen, the run waiting for a key
+    Picture,      // the graphics screen, the run waiting for the final key
+    EndedBlank,   // the run is over after the picture: a blank screen
+    EndedOnText,  // the run is over on the text screen (a stop line, a break)
 };
 
 class WebSession {

@@ -51,8 +51,7 @@ std::optional<std::string> outputClash(const RenderOptions& options) {
             if (!a.path || !b.path) continue;
             const std::string both = std::string(a.option) + " and " + b.option;
             if (*a.path == "-" && *b.path == "-") return both + " both write to standard output";
-            if (*a.path != "-" && *b.path != "-" && sameFile(*a.path, *b.path))
-                return both + " name the same file";
+            if (*a.path != "-" && *b.path != "-" && sameFile(*a.path, *b.path)) return both + " name the same file";
         }
     }
     return std::nullopt;

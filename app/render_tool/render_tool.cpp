@@ -11,11 +11,11 @@
 #include "app/render_tool/text_buffer.h"
 #include "app/render_tool/text_outputs.h"
 #include "image/png_image.h"
-#include "landscape_version.h"
 #include "numbers/extended.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "scripted/scripted_platform.h"
+#include "landscape_version.h"
 
 namespace landscape {
 namespace {
@@ -64,14 +64,14 @@ int runWith(const RenderOptions& options) {
         written = deliver("--screen", "-", [&](TextBuffer& out) { writeScreenText(platform.lastTextScreen(), out); });
     if (end.pictureShown) {
         if (options.heightsPath) {
-            written = deliver("--heights", *options.heightsPath,
-                                  [&](TextBuffer& out) { writeHeights(run.grid, out); }) &&
-                      written;
+            written =
+                deliver("--heights", *options.heightsPath, [&](TextBuffer& out) { writeHeights(run.grid, out); }) &&
+                written;
         }
         if (options.meshPath) {
-            written = deliver("--mesh", *options.meshPath,
-                                  [&](TextBuffer& out) { writeObj(buildMesh(run.grid), out); }) &&
-                      written;
+            written =
+                deliver("--mesh", *options.meshPath, [&](TextBuffer& out) { writeObj(buildMesh(run.grid), out); }) &&
+                written;
         }
         if (options.pngPath) written = deliverPicture(options, run.graphics) && written;
     }

@@ -47,8 +47,7 @@ public:
         return *this;
     }
     template <std::integral Number>
-        requires(!std::same_as<Number, char> && !std::same_as<Number, bool>)
-    TextBuffer& operator<<(Number value) {
+    requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) TextBuffer& operator<<(Number value) {
         return number(value);
     }
     // The shortest text that reads back as the same value.

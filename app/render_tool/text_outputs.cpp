@@ -16,8 +16,7 @@ void writeHeights(const HeightGrid& grid, TextBuffer& out) {
     out.reserve(out.text().size() + static_cast<std::size_t>(grid.E + 1) * (grid.E + 2) / 2 * 15);
     for (int x = 0; x <= grid.E; ++x) {
         for (int y = 0; y <= x; ++y) {
-            out << x << ' ' << y << ' ' << grid.readHeight(static_cast<Integer>(x), static_cast<Integer>(y))
-                << '\n';
+            out << x << ' ' << y << ' ' << grid.readHeight(static_cast<Integer>(x), static_cast<Integer>(y)) << '\n';
         }
     }
 }

@@ -17,8 +17,7 @@ int millisecondsUntil(Clock::time_point deadline) {
 }
 
 // True when a break was among the events.
-bool sortEvents(std::vector<InputEvent>& events, DetectionReplies& replies,
-                std::vector<InputEvent>& typedMeanwhile) {
+bool sortEvents(std::vector<InputEvent>& events, DetectionReplies& replies, std::vector<InputEvent>& typedMeanwhile) {
     bool breakTyped = false;
     for (InputEvent& event : events) {
         if (event.kind == InputEvent::Kind::Reply) {

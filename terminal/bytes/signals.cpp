@@ -25,7 +25,7 @@ alignas(16) char alternateStack[64 * 1024];
 // SIGSTOP, which cannot be caught. The real-time signals end it too; they
 // are added where the platform has them.
 constexpr int endingSignals[] = {
-    SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
+    SIGTERM,   SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
 #if defined(__linux__)
     SIGIO,  // also SIGPOLL; elsewhere ignored by default
     SIGPWR,

@@ -28,8 +28,8 @@ std::string colourRegisters() {
     std::string registers;
     for (std::size_t index = 0; index < screenPalette.size(); ++index) {
         const PaletteColour& colour = screenPalette[index];
-        registers += '#' + std::to_string(index) + ";2;" + percent(colour.red) + ';' + percent(colour.green) +
-                     ';' + percent(colour.blue);
+        registers += '#' + std::to_string(index) + ";2;" + percent(colour.red) + ';' + percent(colour.green) + ';' +
+                     percent(colour.blue);
     }
     return registers;
 }

@@ -14,11 +14,11 @@
 #include "test_support.h"
 
 #include "app/render_tool/render_tool.h"
-#include "scripted/scripted_platform.h"
 #include "image/png_image.h"
 #include "numbers/extended.h"
 #include "program/driver.h"
 #include "program/run_state.h"
+#include "scripted/scripted_platform.h"
 
 namespace landscape {
 namespace {
@@ -80,9 +80,9 @@ TEST_F(ControlWordTest, EveryOtherModeChangesAPicture) {
 }
 
 TEST_F(ControlWordTest, TheBatchToolStartedInAnotherModeDrawsTheUsualPicture) {
-    const std::string path = (std::filesystem::path(::testing::TempDir()) /
-                              ("control_word_test_" + std::to_string(getpid()) + ".png"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / ("control_word_test_" + std::to_string(getpid()) + ".png"))
+            .string();
     for (const char* seed : seeds) {
         const std::vector<std::uint8_t> usual = encodePng(pictureOf(seed));
         for (const OtherMode& mode : otherModes) {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_platform.h"
 #include "program/error_stop.h"
 #include "program/run_state.h"
 #include "program/seed_prompt.h"
+#include "fake_platform.h"
 
 namespace landscape {
 namespace {

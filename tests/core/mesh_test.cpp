@@ -102,8 +102,7 @@ TEST(Mesh, ObjListsVerticesThenLandAndSeaGroups) {
               "f 1 2 3\n");
     TextBuffer sea;
     writeObj(buildMesh(gridOf(2, [](int x, int) { return x == 2 ? 1 : -1; })), sea);
-    EXPECT_NE(sea.text().find("g land\nf 2 4 5\nf 2 5 3\nf 3 5 6\ng sea\nf 1 2 3\n"), std::string::npos)
-        << sea.text();
+    EXPECT_NE(sea.text().find("g land\nf 2 4 5\nf 2 5 3\nf 3 5 6\ng sea\nf 1 2 3\n"), std::string::npos) << sea.text();
 }
 
 }  // namespace

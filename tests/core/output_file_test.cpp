@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 
 class OutputFileTest : public ::testing::Test {
 protected:
-    fs::path folder_ = fs::path(::testing::TempDir()) /
-        ("output_file_test_" + std::to_string(getpid()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path folder_ =
+        fs::path(::testing::TempDir()) / ("output_file_test_" + std::to_string(getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
 #ifdef __EMSCRIPTEN__
         // node's file system for WebAssembly keeps no modes, inode numbers or
@@ -56,7 +56,10 @@ TEST_F(OutputFileTest, ReplacesAnOlderLongerFileEntirely) {
 }
 
 TEST_F(OutputFileTest, FailuresTellTheReasonAndLeaveNoFile) {
-    struct Case { std::string path; std::string reason; };
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
     const Case cases[] = {
         {(folder_ / "missing" / "picture.png").string(), std::strerror(ENOENT)},
 #ifdef _WIN32
@@ -129,7 +132,10 @@ TEST_F(OutputFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
 TEST_F(OutputFileTest, SameFileComparesWhatThePathsName) {
     const std::string existing = pathOf("a.png");
     put(existing, "a");
-    struct Case { std::string first, second; bool same; };
+    struct Case {
+        std::string first, second;
+        bool same;
+    };
     const Case cases[] = {
         {existing, existing, true},
         {existing, (folder_ / "." / "a.png").string(), true},

@@ -98,23 +98,51 @@ struct SeaCase {
     const char* what;
     LandscapePoint previous, current;
     bool crosses;
-    Real XC, YC;           // the crossing, when it crosses
+    Real XC, YC;  // the crossing, when it crosses
     Integer crossingColour;
-    Integer colour;        // of the piece up to the point
-    Real drawnZV;          // the point's height as drawn
+    Integer colour;  // of the piece up to the point
+    Real drawnZV;    // the point's height as drawn
 };
 
 TEST(SeaTest, SplitsSegmentsAtSeaLevel) {
     const SeaCase cases[] = {
-        {"land into the sea, crossing a quarter of the way", {1000, 2000, 100}, {5000, 6000, -300},
-         true, 2000, 3000, landColour, seaColour, 0},
+        {"land into the sea, crossing a quarter of the way",
+         {1000, 2000, 100},
+         {5000, 6000, -300},
+         true,
+         2000,
+         3000,
+         landColour,
+         seaColour,
+         0},
         {"sea back to land", {1000, 2000, -50}, {3000, 2000, 150}, true, 1500, 2000, seaColour, landColour, 150},
-        {"up to sea level from below: the crossing is the point", {1000, 2000, -50}, {3000, 2000, 0},
-         true, 3000, 2000, seaColour, seaColour, 0},
-        {"from sea level up: the crossing is the previous point", {3000, 2000, 0}, {5000, 2000, 40},
-         true, 3000, 2000, landColour, landColour, 40},
-        {"both exactly 0: the crossing is the previous point", {1000, 2000, 0}, {4000, 2000, 0},
-         true, 1000, 2000, landColour, seaColour, 0},
+        {"up to sea level from below: the crossing is the point",
+         {1000, 2000, -50},
+         {3000, 2000, 0},
+         true,
+         3000,
+         2000,
+         seaColour,
+         seaColour,
+         0},
+        {"from sea level up: the crossing is the previous point",
+         {3000, 2000, 0},
+         {5000, 2000, 40},
+         true,
+         3000,
+         2000,
+         landColour,
+         landColour,
+         40},
+        {"both exactly 0: the crossing is the previous point",
+         {1000, 2000, 0},
+         {4000, 2000, 0},
+         true,
+         1000,
+         2000,
+         landColour,
+         seaColour,
+         0},
         {"both above", {1000, 2000, 10}, {4000, 2000, 20}, false, 0, 0, 0, landColour, 20},
         {"both below", {1000, 2000, -10}, {4000, 2000, -20}, false, 0, 0, 0, seaColour, 0},
     };

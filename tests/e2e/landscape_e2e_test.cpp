@@ -378,7 +378,8 @@ volatile std::sig_atomic_t arrivedSignal = 0;
 // an emulator (qemu-user) keeps the top ones for itself.
 int lastArrivingRealTimeSignal() {
     for (int signal = SIGRTMAX; signal > SIGRTMIN; --signal) {
-        struct sigaction noting{}, previous{};
+        struct sigaction noting {
+        }, previous{};
         noting.sa_handler = [](int s) { arrivedSignal = s; };
         sigemptyset(&noting.sa_mask);
         sigaction(signal, &noting, &previous);
@@ -410,7 +411,8 @@ INSTANTIATE_TEST_SUITE_P(
 #if defined(SIGSTKFLT)
                       SignalCase{"StackFault", SIGSTKFLT, false},
 #endif
-                      SignalCase{"FirstRealTime", SIGRTMIN, false}, SignalCase{"LastRealTimeOnPicture", lastArrivingRealTimeSignal(), true}),
+                      SignalCase{"FirstRealTime", SIGRTMIN, false},
+                      SignalCase{"LastRealTimeOnPicture", lastArrivingRealTimeSignal(), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {

@@ -59,8 +59,7 @@ int terminalIndex(int pcColour) {
 
 // Every cell's background, and the foreground of those that show a
 // character, as the cell's attribute has them.
-void expectColours(const VirtualTerminal& terminal, const TextScreen& screen, int rows, int columns,
-                   int step) {
+void expectColours(const VirtualTerminal& terminal, const TextScreen& screen, int rows, int columns, int step) {
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
             const TextCell cell = screen.at(row, column);
@@ -81,8 +80,7 @@ void expectShown(const VirtualTerminal& terminal, const TextScreen& screen, cons
         ASSERT_EQ(terminal.rowText(row), expectedRow(screen, row, size.columns))
             << "row " << row << " after step " << step;
     }
-    ASSERT_NO_FATAL_FAILURE(
-        expectColours(terminal, screen, rows, std::min(size.columns, TextScreen::columns), step));
+    ASSERT_NO_FATAL_FAILURE(expectColours(terminal, screen, rows, std::min(size.columns, TextScreen::columns), step));
     const bool cursorShown = screen.cursorVisible && screen.cursorRow <= rows && screen.cursorColumn <= size.columns;
     ASSERT_EQ(terminal.cursorVisible(), cursorShown) << "step " << step;
     if (cursorShown) {

@@ -71,7 +71,10 @@ TEST_P(KeyByKeyTest, EndsAsTheRunWithEveryKeyTypedAhead) {
 INSTANTIATE_TEST_SUITE_P(Runs, KeyByKeyTest,
                          ::testing::Values(SessionCase{"SevenLevels", "1\r7\r", Display::Picture},
                                            SessionCase{"ThreeLevels", "59\r3\r", Display::Picture},
-                                           SessionCase{"EditedFlat", "x\x1b" "7640\r0\r", Display::Picture},
+                                           SessionCase{"EditedFlat",
+                                                       "x\x1b"
+                                                       "7640\r0\r",
+                                                       Display::Picture},
                                            SessionCase{"ErrorStop", "9\r8\r", Display::EndedOnText}),
                          [](const auto& info) { return std::string(info.param.name); });
 
