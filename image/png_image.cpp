@@ -69,13 +69,12 @@ bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
         palette[i] = {screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue};
     png_set_PLTE(png, info, palette, 4);
     // At scale 1 unfiltered rows and run-length matching find nearly all
-    // there is to find in a wireframe: on seed 1, 7 levels, 6 % more bytes
-    // than level 9's search, in a small part of its time (the encoding went
-    // from 3.3 ms to 0.09). A scaled picture repeats each row once or more:
-    // filtered Up, a repeat is a row of zeros, which run-length matching
-    // takes as fast as it reads; a search for the rows above took 3 to 6
-    // times longer, for 0.7 to 0.95 times the bytes (the picture benchmark
-    // has both figures for every scale).
+    // there is to find in a wireframe, a few per cent more bytes than the
+    // slowest search in a small part of its time. A scaled picture repeats
+    // each row once or more: filtered Up, a repeat is a row of zeros, which
+    // run-length matching takes as fast as it reads; a search for the rows
+    // above is several times slower for a little fewer bytes. BM_PngScale
+    // in the picture benchmarks gives both figures for every scale.
     const bool scaled = width != GraphicsScreen::width;
     png_set_filter(png, PNG_FILTER_TYPE_BASE, scaled ? PNG_FILTER_UP : PNG_FILTER_NONE);
     png_set_compression_strategy(png, Z_RLE);
