@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "terminal/bytes/escape_sequences.h"
+#include "terminal/bytes/paper.h"
 #include "terminal/bytes/tuning.h"
 
 namespace landscape::terminal {
@@ -51,8 +52,7 @@ void TextView::forget() {
 void TextView::clearTerminal(const TerminalSize& size, std::string& out) {
     out += attributeSequence(TextScreen::consoleAttribute, depth_);
     attribute_ = TextScreen::consoleAttribute;
-    out += sequence::cursorHome;
-    out += sequence::clearScreen;
+    appendClear(out, size, erasePaints_);
     cursorRow_ = cursorColumn_ = 1;
     for (auto& row : shown_) row.fill(TextCell{' ', TextScreen::consoleAttribute});
     known_ = true;

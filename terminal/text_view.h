@@ -31,7 +31,10 @@ char shownCharacter(std::uint8_t code);
 
 class TextView {
 public:
-    explicit TextView(ColourDepth depth = ColourDepth::Palette) : depth_(depth) {}
+    // `erasePaints`: the terminal's clear paints the background in force
+    // (paper.h); where not, the clear writes every cell.
+    explicit TextView(ColourDepth depth = ColourDepth::Palette, bool erasePaints = true)
+        : depth_(depth), erasePaints_(erasePaints) {}
 
     // Appends to `out` what brings the terminal from what it shows to
     // `screen`. Only the part that fits `size` is painted: columns up to 80,
@@ -57,6 +60,7 @@ private:
     void showCursor(const TextScreen& screen, int rows, int columns, std::string& out);
 
     ColourDepth depth_;
+    bool erasePaints_;
     bool known_ = false;
     TerminalSize paintedSize_{};
     std::array<std::array<TextCell, TextScreen::columns>, TextScreen::rows> shown_{};

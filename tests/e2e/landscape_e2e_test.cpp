@@ -257,8 +257,8 @@ TEST(Dialogue, TheWarningAboutAnUnknownMethodIsShownOnceTheTerminalIsGivenBack) 
     session.type("x");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
     EXPECT_EQ(session.screen().text(),
-              "landscape: unknown LANDSCAPE_GRAPHICS value 'pixels' (use kitty, sixel or unicod"
-              "e); choosing automatically");
+              "landscape: unknown LANDSCAPE_GRAPHICS value 'pixels' (use kitty, sixel, unicode "
+              "or blocks); choosing automatically");
     expectTerminalGivenBack(session);
 }
 

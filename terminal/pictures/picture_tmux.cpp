@@ -1,0 +1,59 @@
+#include "terminal/pictures/picture_tmux.h"
+
+#include "terminal/bytes/escape_sequences.h"
+
+namespace landscape::terminal {
+namespace {
+
+class TmuxPassthroughRenderer : public PictureRenderer {
+public:
+    TmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer, PaneLocator locate, PanePlace start)
+        : outer_(std::move(outer)), locate_(std::move(locate)), place_(start) {}
+
+    // `size` is the pane's; the pixels are the outer terminal's cells.
+    std::string show(const GraphicsScreen& screen, const TerminalSize& size) override {
+        if (const std::optional<PanePlace> place = locate_()) place_ = *place;
+        TerminalSize pane = size;
+        if (place_.cell.width > 0 && place_.cell.height > 0) {
+            pane.pixelWidth = size.columns * place_.cell.width;
+            pane.pixelHeight = size.rows * place_.cell.height;
+        }
+        std::string picture = outer_->show(screen, pane);
+        if (picture.empty()) return "";
+        // The picture methods start at the home position: here it is the pane's corner.
+        if (picture.starts_with(sequence::cursorHome)) picture.erase(0, sequence::cursorHome.size());
+        std::string placed;
+        sequence::appendCursorPosition(placed, place_.top + 1, place_.left + 1);
+        return tmuxPassthrough(placed + picture);
+    }
+
+    std::string remove() override {
+        const std::string removal = outer_->remove();
+        return removal.empty() ? "" : tmuxPassthrough(removal);
+    }
+
+private:
+    std::unique_ptr<PictureRenderer> outer_;
+    PaneLocator locate_;
+    PanePlace place_;
+};
+
+}  // namespace
+
+std::string tmuxPassthrough(std::string_view bytes) {
+    std::string wrapped = "\x1bPtmux;";
+    wrapped.reserve(wrapped.size() + bytes.size() + bytes.size() / 16 + 2);
+    for (char c : bytes) {
+        if (c == '\x1b') wrapped += '\x1b';
+        wrapped += c;
+    }
+    wrapped += sequence::stringTerminator;
+    return wrapped;
+}
+
+std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer,
+                                                             PaneLocator locate, PanePlace start) {
+    return std::make_unique<TmuxPassthroughRenderer>(std::move(outer), std::move(locate), start);
+}
+
+}  // namespace landscape::terminal
