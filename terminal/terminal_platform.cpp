@@ -39,7 +39,8 @@ TerminalPlatform::TerminalPlatform(const DetectionPlan& plan)
         cellPixelHeight_ = size_.pixelHeight / size_.rows;
     }
     const Abilities& chosen = abilities_;
-    text_ = TextView(chosen.style.colours, chosen.erasePaints);
+    // A terminal that may be asked takes the cursor colour quietly too.
+    text_ = TextView(chosen.style.colours, chosen.erasePaints, plan.sendQueries);
     std::unique_ptr<PictureRenderer> renderer = makePictureRenderer(chosen.method, limits, chosen.style);
     if (chosen.throughTmux) {
         renderer = makeTmuxPassthroughRenderer(std::move(renderer), tmuxPanePlace, tmuxPlace_);

@@ -11,6 +11,14 @@
 //                         black is CSI 0;37;40 m), or in the display's own
 //                         shades (CSI 0;38;2;170;170;170;48;2;0;0;0 m)
 //   CSI ? 25 h / l        cursor shown while a line is typed, hidden otherwise
+//   OSC 12 ; #aaaaaa ST   the cursor in the text's light grey, before it is
+//                         first shown (on a light terminal its own colour may
+//                         be black, and invisible on the black cells); the
+//                         restore puts the terminal's own back (OSC 112)
+//
+// A window smaller than the text screen shows the part around the cursor:
+// the rows up to the cursor's and the columns up to its own, so that the
+// prompt being answered stays in view.
 
 #include <array>
 #include <string>
@@ -33,8 +41,10 @@ class TextView {
 public:
     // `erasePaints`: the terminal's clear paints the background in force
     // (paper.h); where not, the clear writes every cell.
-    explicit TextView(ColourDepth depth = ColourDepth::Palette, bool erasePaints = true)
-        : depth_(depth), erasePaints_(erasePaints) {}
+    // `cursorColour`: the terminal may be sent the cursor colour (the Linux
+    // console would show it as text).
+    explicit TextView(ColourDepth depth = ColourDepth::Palette, bool erasePaints = true, bool cursorColour = false)
+        : depth_(depth), erasePaints_(erasePaints), cursorColour_(cursorColour) {}
 
     // Appends to `out` what brings the terminal from what it shows to
     // `screen`. Only the part that fits `size` is painted: columns up to 80,
@@ -59,10 +69,22 @@ private:
     void writeCell(TextCell cell, int row, int column, std::string& out);
     void showCursor(const TextScreen& screen, int rows, int columns, std::string& out);
 
+    // The screen cell shown at the terminal's top left is (1 + rows, 1 + columns).
+    struct ViewOffset {
+        int rows = 0;
+        int columns = 0;
+        friend bool operator==(ViewOffset, ViewOffset) = default;
+    };
+    static ViewOffset viewOffset(const TextScreen& screen, const TerminalSize& size);
+
     ColourDepth depth_;
     bool erasePaints_;
+    bool cursorColour_;
+    bool cursorColoured_ = false;
     bool known_ = false;
     TerminalSize paintedSize_{};
+    ViewOffset offset_{};
+    // What the terminal shows, by terminal row and column.
     std::array<std::array<TextCell, TextScreen::columns>, TextScreen::rows> shown_{};
     int cursorRow_ = unknown;     // where the terminal's cursor stands
     int cursorColumn_ = unknown;

@@ -11,6 +11,7 @@
 //   CSI 0 m          attributes reset: after leaving the alternate screen,
 //                    which restores the attributes saved on entering it
 //   CSI ? 25 h       cursor shown
+//   OSC 112 ST       the terminal's own cursor colour (only when it was set)
 // and then, once the modes are back, the closing message, if any.
 
 #include <csignal>
@@ -56,6 +57,7 @@ bool rawModeOn();
 // than too little.
 void noteAlternateScreen(bool on);
 void notePictureShown(bool on);
+void noteCursorColour(bool set);
 // One line (without line end) written after the terminal is given back, to
 // standard error, where the user sees it once the program has ended: the
 // text screen and the picture would have covered it. Copied; cut to fit.
