@@ -1,0 +1,41 @@
+#include "terminal/pictures/picture_tmux.h"
+
+#include <gtest/gtest.h>
+
+#include "terminal/pictures/picture_kitty.h"
+
+namespace landscape::terminal {
+namespace {
+
+TEST(TmuxPassthrough, DoublesEveryEscapeInside) {
+    EXPECT_EQ(tmuxPassthrough("\x1b[5;7H\x1bPq#0!3~\x1b\\"), "\x1bPtmux;\x1b\x1b[5;7H\x1b\x1bPq#0!3~\x1b\x1b\\\x1b\\");
+    EXPECT_EQ(tmuxPassthrough(""), "\x1bPtmux;\x1b\\");
+}
+
+// A renderer that shows what it was asked for.
+class RecordingRenderer : public PictureRenderer {
+public:
+    std::string show(const GraphicsScreen&, const TerminalSize& size) override {
+        return "\x1b[H" + std::to_string(size.columns) + "x" + std::to_string(size.rows) + "/" +
+               std::to_string(size.pixelWidth) + "x" + std::to_string(size.pixelHeight);
+    }
+    std::string remove() override { return removal; }
+    std::string removal;
+};
+
+TEST(TmuxPassthroughRenderer, PlacesThePictureAtThePaneInTheOuterTerminalsPixels) {
+    std::optional<PanePlace> now = PanePlace{2, 86, {6, 13}};
+    auto recording = std::make_unique<RecordingRenderer>();
+    RecordingRenderer* inner = recording.get();
+    auto renderer = makeTmuxPassthroughRenderer(std::move(recording), [&] { return now; }, PanePlace{});
+    const GraphicsScreen screen{};
+    EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H84x44/504x572"));
+    now = std::nullopt;  // tmux cannot say: the last place known
+    EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H84x44/504x572"));
+    EXPECT_EQ(renderer->remove(), "") << "tmux's repaint of the pane wipes a sixel image";
+    inner->removal = kittyRemovePicture();
+    EXPECT_EQ(renderer->remove(), tmuxPassthrough(kittyRemovePicture()));
+}
+
+}  // namespace
+}  // namespace landscape::terminal
