@@ -46,6 +46,8 @@ void GraphicsView::draw(const GraphicsScreen& screen, const TerminalSize& size, 
     appendClear(out, size, erasePaints_);
     notePictureShown(true);
     out += renderer_->show(screen, size);
+    // What removes it may depend on where it was drawn (through tmux).
+    setPictureRemoval(renderer_->remove());
     drawnPixels_.assign(screen.pixels.begin(), screen.pixels.end());
     drawnSize_ = size;
     drawn_ = true;

@@ -25,7 +25,7 @@ struct TerminalState {
     volatile std::sig_atomic_t alternateScreenOn = 0;
     volatile std::sig_atomic_t pictureShown = 0;
     volatile std::sig_atomic_t cursorColourSet = 0;
-    char pictureRemoval[512] = {};
+    char pictureRemoval[32768] = {};  // room for a picture's blanks through tmux
     volatile std::sig_atomic_t pictureRemovalLength = 0;
     volatile std::sig_atomic_t writing = 0;  // a write to the terminal is under way
     char closingMessage[256] = {};

@@ -1,5 +1,7 @@
 #include "terminal/pictures/picture_tmux.h"
 
+#include <string>
+
 #include "terminal/bytes/escape_sequences.h"
 
 namespace landscape::terminal {
@@ -24,18 +26,38 @@ public:
         if (picture.starts_with(sequence::cursorHome)) picture.erase(0, sequence::cursorHome.size());
         std::string placed;
         sequence::appendCursorPosition(placed, place_.top + 1, place_.left + 1);
+        // The picture keeps above the pane's last row.
+        drawn_ = {size.columns, size.rows - 1};
+        drawnPlace_ = place_;
         return tmuxPassthrough(placed + picture);
     }
 
+    // A kitty image is deleted by its own command. A sixel image lives on in
+    // some terminals (xterm) under the text tmux writes over it, and shows
+    // again when they next paint the whole window (a cursor colour change
+    // does): blanks written over the cells it covered drop it, where an
+    // erase (ECH) would not.
     std::string remove() override {
-        const std::string removal = outer_->remove();
+        std::string removal = outer_->remove();
+        if (removal.empty() && drawn_.columns > 0) removal = blankDrawnCells();
         return removal.empty() ? "" : tmuxPassthrough(removal);
     }
 
 private:
+    std::string blankDrawnCells() const {
+        std::string blanks(sequence::resetAttributes);
+        for (int row = 0; row < drawn_.rows; ++row) {
+            sequence::appendCursorPosition(blanks, drawnPlace_.top + 1 + row, drawnPlace_.left + 1);
+            blanks.append(static_cast<std::size_t>(drawn_.columns), ' ');
+        }
+        return blanks;
+    }
+
     std::unique_ptr<PictureRenderer> outer_;
     PaneLocator locate_;
     PanePlace place_;
+    CellArea drawn_;  // the cells the last picture may cover, from the pane's corner
+    PanePlace drawnPlace_;
 };
 
 }  // namespace

@@ -3,8 +3,10 @@
 // `ESC P tmux; ... ESC \` (every ESC inside doubled) to the terminal
 // outside it when the pane allows passthrough. The picture is placed there
 // by an absolute cursor position at the pane's place, and sized to the pane.
-// tmux paints the pane afresh when the program leaves its alternate screen,
-// which wipes a sixel image; a kitty image is deleted by its own command.
+// Removing it writes blanks over its cells in the outer terminal (a sixel
+// image lives on under the text tmux writes over it) or deletes the kitty
+// image; tmux then paints the pane afresh when the program leaves its
+// alternate screen.
 
 #include <functional>
 #include <memory>

@@ -3,13 +3,14 @@
 # under a virtual X server. With allow-passthrough on, the sixel picture
 # must show inside the program's pane exactly as the batch tool draws it
 # (scaled as the program scales it), in a single pane and in the right pane
-# of a split window, and the pane must be given back clean; with it off,
+# of a split window, and the pane must be given back clean, after a key and
+# after SIGTERM; with it off,
 # the picture is drawn in braille and the status line stays as it was.
 # Usage: tmux_passthrough_test.sh LANDSCAPE LANDSCAPE_RENDER
 set -euo pipefail
 landscape=$1
 render=$2
-for tool in Xvfb xterm tmux xwd convert compare; do
+for tool in Xvfb xterm xdotool tmux xwd convert compare; do
   command -v "$tool" >/dev/null 2>&1 || {
     # CI installs every tool: there a missing one is a fault.
     [ "${CI:-}" = true ] && { echo "$tool is not installed"; exit 1; }
@@ -128,15 +129,20 @@ expect_picture_in_pane() {
   keep_screenshot "picture-$levels"
 }
 
-# Pane $1 shows nothing of the picture any more: no cyan pixels in it.
+# Pane $1 shows nothing of the picture any more: no sea-cyan pixels in it,
+# also once xterm has painted its whole window afresh (unmapped and mapped
+# again), when it shows again every sixel image it still holds.
 expect_pane_clean() {
-  local left top width_cells height_cells
+  local left top width_cells height_cells window
   left=$(pane_value "$1" '#{pane_left}') top=$(pane_value "$1" '#{pane_top}')
   width_cells=$(pane_value "$1" '#{pane_width}') height_cells=$(pane_value "$1" '#{pane_height}')
+  window=$(xdotool search --class xterm | head -n 1)
+  xdotool windowunmap --sync "$window"
+  xdotool windowmap --sync "$window"
   no_picture_left() {
     screenshot "$((width_cells * cell_width))x$((height_cells * cell_height))+$((left * cell_width))+$((top * cell_height))" \
       "$work/after.png"
-    [ "$(convert "$work/after.png" -fill black +opaque '#00AAAA' -fill white -opaque '#00AAAA' \
+    [ "$(convert "$work/after.png" -fuzz 5% -fill red -opaque '#00AAAA' -fill black +opaque red -fill white -opaque red \
          -format '%[fx:round(mean*w*h)]' info:)" = 0 ]
   }
   wait_for no_picture_left || { echo "the picture stays in pane $1 after the end"; exit 1; }
@@ -165,6 +171,16 @@ pane "$left_pane" | grep -q 'left pane' || { echo "the left pane lost its text";
 end_program "$right"
 expect_pane_clean "$right"
 keep_screenshot split-end
+
+# Ended by SIGTERM on the picture: the pane is given back clean too.
+tmux -L "$server" respawn-pane -k -t "$right" "$work/run.sh"
+start_program "$right" 5
+expect_picture_in_pane "$right" 5
+pkill -TERM -P "$(pane_value "$right" '#{pane_pid}')" -x landscape
+terminated() { [ "$(cat "$work/status" 2>/dev/null)" = 143 ]; }
+wait_for terminated
+expect_pane_clean "$right"
+keep_screenshot split-terminated
 stop_tmux
 
 # Passthrough off: braille in the pane, and the status line as it was.

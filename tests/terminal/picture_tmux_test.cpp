@@ -32,9 +32,18 @@ TEST(TmuxPassthroughRenderer, PlacesThePictureAtThePaneInTheOuterTerminalsPixels
     EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H84x44/504x572"));
     now = std::nullopt;  // tmux cannot say: the last place known
     EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H84x44/504x572"));
-    EXPECT_EQ(renderer->remove(), "") << "tmux's repaint of the pane wipes a sixel image";
+    // A sixel image: blanks over its cells in the outer terminal, every row above the pane's last.
+    std::string blanks = "\x1b[0m";
+    for (int row = 3; row < 3 + 43; ++row) blanks += "\x1b[" + std::to_string(row) + ";87H" + std::string(84, ' ');
+    EXPECT_EQ(renderer->remove(), tmuxPassthrough(blanks));
     inner->removal = kittyRemovePicture();
     EXPECT_EQ(renderer->remove(), tmuxPassthrough(kittyRemovePicture()));
+}
+
+TEST(TmuxPassthroughRenderer, RemovesNothingBeforeTheFirstPicture) {
+    auto renderer = makeTmuxPassthroughRenderer(std::make_unique<RecordingRenderer>(),
+                                                [] { return std::optional<PanePlace>(); }, PanePlace{});
+    EXPECT_EQ(renderer->remove(), "");
 }
 
 }  // namespace
