@@ -37,8 +37,8 @@ public:
     void restoreStartMode(const Screens& screens) override;
 
 private:
-    // Decides the method (asking the terminal where the plan says to) and
-    // tells what the terminal said it takes.
+    // Decides the abilities (asking the terminal where the plan says to,
+    // and inside tmux tmux itself) and tells what the terminal said it takes.
     PictureLimits chooseAbilities(const DetectionPlan& plan, std::string& warning);
     void take(std::vector<InputEvent>& events);
     void suspend();

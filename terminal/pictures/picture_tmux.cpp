@@ -1,5 +1,6 @@
 #include "terminal/pictures/picture_tmux.h"
 
+#include <optional>
 #include <string>
 
 #include "terminal/bytes/escape_sequences.h"
@@ -13,8 +14,14 @@ public:
         : outer_(std::move(outer)), locate_(std::move(locate)), place_(start) {}
 
     // `size` is the pane's; the pixels are the outer terminal's cells.
+    // The pane is looked for again only once its size changed (a split or a
+    // resize moves it): asking tmux makes it paint its client afresh, which
+    // may land after the picture and wipe it.
     std::string show(const GraphicsScreen& screen, const TerminalSize& size) override {
-        if (const std::optional<PanePlace> place = locate_()) place_ = *place;
+        if (shownSize_ && size != *shownSize_) {
+            if (const std::optional<PanePlace> place = locate_()) place_ = *place;
+        }
+        shownSize_ = size;
         TerminalSize pane = size;
         if (place_.cell.width > 0 && place_.cell.height > 0) {
             pane.pixelWidth = size.columns * place_.cell.width;
@@ -56,6 +63,7 @@ private:
     std::unique_ptr<PictureRenderer> outer_;
     PaneLocator locate_;
     PanePlace place_;
+    std::optional<TerminalSize> shownSize_;  // the pane's size at the last show
     CellArea drawn_;  // the cells the last picture may cover, from the pane's corner
     PanePlace drawnPlace_;
 };

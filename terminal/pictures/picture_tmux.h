@@ -36,7 +36,8 @@ using PaneLocator = std::function<std::optional<PanePlace>()>;
 std::string tmuxPassthrough(std::string_view bytes);
 
 // Draws with `outer` (kitty or sixel) on the terminal outside tmux, in the
-// pane found by `locate` (the last place known when it finds none).
+// pane at `start`, and after the pane's size changed where `locate` finds it
+// (the last place known when it finds none).
 std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer,
                                                              PaneLocator locate, PanePlace start);
 

@@ -24,13 +24,22 @@ public:
 };
 
 TEST(TmuxPassthroughRenderer, PlacesThePictureAtThePaneInTheOuterTerminalsPixels) {
-    std::optional<PanePlace> now = PanePlace{2, 86, {6, 13}};
+    std::optional<PanePlace> now = PanePlace{0, 0, {8, 16}};
+    int asked = 0;
     auto recording = std::make_unique<RecordingRenderer>();
     RecordingRenderer* inner = recording.get();
-    auto renderer = makeTmuxPassthroughRenderer(std::move(recording), [&] { return now; }, PanePlace{});
+    auto renderer = makeTmuxPassthroughRenderer(std::move(recording), [&] { ++asked; return now; },
+                                                PanePlace{2, 86, {6, 13}});
     const GraphicsScreen screen{};
     EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H84x44/504x572"));
+    EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H84x44/504x572"));
+    EXPECT_EQ(asked, 0) << "the place known at the start, while the size stays";
+    EXPECT_EQ(renderer->show(screen, {100, 30, 0, 0}), tmuxPassthrough("\x1b[1;1H100x30/800x480"));
+    EXPECT_EQ(asked, 1) << "a new size: looked for again";
     now = std::nullopt;  // tmux cannot say: the last place known
+    EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[1;1H84x44/672x704"));
+    now = PanePlace{2, 86, {6, 13}};
+    EXPECT_EQ(renderer->show(screen, {83, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H83x44/498x572"));
     EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H84x44/504x572"));
     // A sixel image: blanks over its cells in the outer terminal, every row above the pane's last.
     std::string blanks = "\x1b[0m";
