@@ -64,11 +64,12 @@ pane() { tmux -L "$server" capture-pane -p -t "$1"; }
 pane_value() { tmux -L "$server" display -p -t "$1" "$2"; }
 
 # 170 x 45 cells of the server's 6 x 13 font at the top left: room for two
-# panes of 80 columns side by side. A status line without a clock.
+# panes of 80 columns side by side. A status line that stays the same: no
+# clock, no window name that follows the command running.
 columns=170 rows=45 cell_width=6 cell_height=13
 start_tmux() {
-  printf 'set -g allow-passthrough %s\nset -g status-right ""\nset -g status-left "[status]"\n' "$1" \
-    >"$work/tmux.conf"
+  printf '%s\n' "set -g allow-passthrough $1" 'set -g status-left "[status] "' 'set -g status-right ""' \
+    'set -g window-status-format "window"' 'set -g window-status-current-format "window"' >"$work/tmux.conf"
   xterm -ti vt340 -fn fixed -geometry ${columns}x${rows}+0+0 -b 0 -bw 0 \
     -e tmux -L "$server" -f "$work/tmux.conf" new-session -s test "$work/run.sh" &
   xterm_pid=$!
