@@ -18,7 +18,7 @@ public:
     // resize moves it): asking tmux makes it paint its client afresh, which
     // may land after the picture and wipe it.
     std::string show(const GraphicsScreen& screen, const TerminalSize& size) override {
-        if (shownSize_ && size != *shownSize_) {
+        if (shownSize_ && (size.columns != shownSize_->columns || size.rows != shownSize_->rows)) {
             if (const std::optional<PanePlace> place = locate_()) place_ = *place;
         }
         shownSize_ = size;
