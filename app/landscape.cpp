@@ -11,6 +11,7 @@
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "terminal/abilities/detect.h"
+#include "terminal/abilities/local_facts.h"
 #include "terminal/abilities/start_check.h"
 #include "terminal/bytes/tty.h"
 #include "terminal/terminal_platform.h"
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", refusal->c_str());
         return 0;
     }
+    const terminal::EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
     const terminal::DetectionPlan plan =
-        terminal::planDetection([](const char* name) { return std::getenv(name); });
+        terminal::planDetection(environment, terminal::readLocalFacts(environment));
     // The platform shows the plan's warning once the terminal is given back:
     // written now, the first clear would wipe it.
     terminal::TerminalPlatform platform(plan);

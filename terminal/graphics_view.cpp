@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "terminal/bytes/escape_sequences.h"
+#include "terminal/bytes/paper.h"
 #include "terminal/bytes/tty.h"
 
 namespace landscape::terminal {
@@ -42,10 +43,11 @@ void GraphicsView::draw(const GraphicsScreen& screen, const TerminalSize& size, 
     black.reset = true;
     black.background = pictureColour(0);
     out += colourSequence(depth_, black);
-    out += sequence::cursorHome;
-    out += sequence::clearScreen;
+    appendClear(out, size, erasePaints_);
     notePictureShown(true);
     out += renderer_->show(screen, size);
+    // What removes it may depend on where it was drawn (through tmux).
+    setPictureRemoval(renderer_->remove());
     drawnPixels_.assign(screen.pixels.begin(), screen.pixels.end());
     drawnSize_ = size;
     drawn_ = true;

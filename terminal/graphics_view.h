@@ -21,9 +21,10 @@ namespace landscape::terminal {
 
 class GraphicsView {
 public:
+    // `erasePaints` as for TextView.
     explicit GraphicsView(std::unique_ptr<PictureRenderer> renderer,
-                          ColourDepth depth = ColourDepth::Palette)
-        : renderer_(std::move(renderer)), depth_(depth) {}
+                          ColourDepth depth = ColourDepth::Palette, bool erasePaints = true)
+        : renderer_(std::move(renderer)), depth_(depth), erasePaints_(erasePaints) {}
 
     // Appends what makes the alternate screen show `screen` at `size`. The
     // first call switches to the alternate screen; the picture is drawn again
@@ -49,6 +50,7 @@ private:
 
     std::unique_ptr<PictureRenderer> renderer_;
     ColourDepth depth_;
+    bool erasePaints_;
     bool entered_ = false;
     bool drawn_ = false;
     TerminalSize drawnSize_{};

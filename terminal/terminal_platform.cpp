@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "terminal/abilities/method_probe.h"
+#include "terminal/abilities/tmux_pane.h"
 #include "terminal/bytes/escape_sequences.h"
 #include "terminal/bytes/signals.h"
 #include "terminal/bytes/tty.h"
@@ -13,6 +16,14 @@ namespace {
 
 constexpr std::uint8_t suspendKey = 26;  // Ctrl+Z
 
+const char* processEnvironment(const char* name) { return std::getenv(name); }
+
+std::optional<PanePlace> tmuxPanePlace() {
+    const std::optional<TmuxPane> pane = askTmuxPane(processEnvironment);
+    if (!pane) return std::nullopt;
+    return pane->place;
+}
+
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(const DetectionPlan& plan)
@@ -21,32 +32,48 @@ TerminalPlatform::TerminalPlatform(const DetectionPlan& plan)
     ready_ = enterRawMode(inputFd_, outputFd_);
     size_ = currentSize();
     std::string warning = plan.warning;
-    const PictureLimits limits = ready_ ? choosePictureMethod(plan, warning) : PictureLimits{};
+    const PictureLimits limits = ready_ ? chooseAbilities(plan, warning) : PictureLimits{};
     setClosingMessage(warning);
     if (size_.pixelWidth > 0 && size_.pixelHeight > 0) {
         cellPixelWidth_ = size_.pixelWidth / size_.columns;
         cellPixelHeight_ = size_.pixelHeight / size_.rows;
     }
-    graphics_.emplace(makePictureRenderer(method_, limits, plan.style), plan.style.colours);
+    const Abilities& chosen = abilities_;
+    // A terminal that may be asked takes the cursor colour quietly too.
+    text_ = TextView(chosen.style.colours, chosen.erasePaints, plan.sendQueries);
+    std::unique_ptr<PictureRenderer> renderer = makePictureRenderer(chosen.method, limits, chosen.style);
+    if (chosen.throughTmux) {
+        renderer = makeTmuxPassthroughRenderer(std::move(renderer), tmuxPanePlace, tmuxPlace_);
+    }
+    graphics_.emplace(std::move(renderer), chosen.style.colours, chosen.erasePaints);
     setPictureRemoval(graphics_->removal());
 }
 
 TerminalPlatform::~TerminalPlatform() { restoreTerminal(); }
 
-PictureLimits TerminalPlatform::choosePictureMethod(const DetectionPlan& plan, std::string& warning) {
-    method_ = plan.decided.value_or(PictureMethod::Unicode);
-    if (!plan.sendQueries) return {};
-    std::vector<InputEvent> typedMeanwhile;
-    // SIGINT, the break from outside, is noted as breakPending_ and ends
-    // the probe at once, as a typed break does.
-    const BreakWatch breakWatch{signalWakeFd(), [this] {
-                                    noteSignals();
-                                    return breakPending_;
-                                }};
-    const DetectionReplies replies = probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile, breakWatch);
-    method_ = decideMethod(plan, replies, warning);
+PictureLimits TerminalPlatform::chooseAbilities(const DetectionPlan& plan, std::string& warning) {
+    DetectionReplies replies;
+    if (plan.sendQueries) {
+        std::vector<InputEvent> typedMeanwhile;
+        // SIGINT, the break from outside, is noted as breakPending_ and ends
+        // the probe at once, as a typed break does.
+        const BreakWatch breakWatch{signalWakeFd(), [this] {
+                                        noteSignals();
+                                        return breakPending_;
+                                    }};
+        replies = probeTerminal(input_, outputFd_, !plan.decided && !plan.kittyNamed, typedMeanwhile, breakWatch);
+        take(typedMeanwhile);
+    }
+    std::optional<TmuxFacts> tmux;
+    // After a break the run ends at once: tmux is not asked.
+    if (!breakPending_ && multiplexerOf(plan, replies) == Multiplexer::Tmux) {
+        if (const std::optional<TmuxPane> pane = askTmuxPane(processEnvironment)) {
+            tmux = tmuxFacts(*pane);
+            tmuxPlace_ = pane->place;
+        }
+    }
+    abilities_ = decideAbilities(plan, replies, tmux, warning);
     replies.fillPixelSize(size_);
-    take(typedMeanwhile);
     return replies.pictureLimits();
 }
 

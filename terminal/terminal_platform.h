@@ -12,6 +12,7 @@
 #include "terminal/abilities/detect.h"
 #include "terminal/bytes/terminal_input.h"
 #include "terminal/graphics_view.h"
+#include "terminal/pictures/picture_tmux.h"
 #include "terminal/text_view.h"
 
 namespace landscape::terminal {
@@ -36,9 +37,9 @@ public:
     void restoreStartMode(const Screens& screens) override;
 
 private:
-    // Decides the method (asking the terminal where the plan says to) and
-    // tells what the terminal said it takes.
-    PictureLimits choosePictureMethod(const DetectionPlan& plan, std::string& warning);
+    // Decides the abilities (asking the terminal where the plan says to,
+    // and inside tmux tmux itself) and tells what the terminal said it takes.
+    PictureLimits chooseAbilities(const DetectionPlan& plan, std::string& warning);
     void take(std::vector<InputEvent>& events);
     void suspend();
     bool noteSignals();
@@ -52,7 +53,8 @@ private:
     int outputFd_;
     bool ready_ = false;
     TerminalInput input_;
-    PictureMethod method_ = PictureMethod::Unicode;
+    Abilities abilities_;
+    PanePlace tmuxPlace_;  // inside tmux, where its pane lay at the start
     std::optional<GraphicsView> graphics_;
     TextView text_;
     std::string out_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "terminal/bytes/escape_sequences.h"
+#include "terminal/bytes/paper.h"
 #include "terminal/bytes/tuning.h"
+#include "terminal/bytes/tty.h"
 
 namespace landscape::terminal {
 
@@ -21,8 +23,25 @@ char shownCharacter(std::uint8_t code) {
     return code == 0 ? ' ' : '?';
 }
 
+// Only a window smaller than the text window moves the view; a cursor
+// beyond the window's last row or column is brought to it.
+TextView::ViewOffset TextView::viewOffset(const TextScreen& screen, const TerminalSize& size) {
+    ViewOffset offset;
+    const bool small = size.rows < TextScreen::rows - 1 || size.columns < TextScreen::columns;
+    if (!small) return offset;
+    const int rows = std::min(size.rows, TextScreen::rows);
+    const int columns = std::min(size.columns, TextScreen::columns);
+    offset.rows = std::max(0, std::min(screen.cursorRow, TextScreen::rows) - rows);
+    offset.columns = std::max(0, std::min(screen.cursorColumn, TextScreen::columns) - columns);
+    return offset;
+}
+
 void TextView::paint(const TextScreen& screen, const TerminalSize& size, std::string& out) {
-    if (!known_ || size != paintedSize_) clearTerminal(size, out);
+    const ViewOffset offset = viewOffset(screen, size);
+    if (!known_ || size != paintedSize_ || offset != offset_) {
+        offset_ = offset;
+        clearTerminal(size, out);
+    }
     const int rows = std::min(size.rows, TextScreen::rows);
     const int columns = std::min(size.columns, TextScreen::columns);
     for (int row = 1; row <= rows; ++row) paintRow(screen, row, columns, out);
@@ -30,9 +49,10 @@ void TextView::paint(const TextScreen& screen, const TerminalSize& size, std::st
 }
 
 void TextView::placeCursor(const TextScreen& screen, const TerminalSize& size, std::string& out) {
-    const int row = std::clamp(screen.cursorRow, 1, std::max(1, std::min(size.rows, TextScreen::rows)));
-    const int column =
-        std::clamp(screen.cursorColumn, 1, std::max(1, std::min(size.columns, TextScreen::columns)));
+    const int row =
+        std::clamp(screen.cursorRow - offset_.rows, 1, std::max(1, std::min(size.rows, TextScreen::rows)));
+    const int column = std::clamp(screen.cursorColumn - offset_.columns, 1,
+                                  std::max(1, std::min(size.columns, TextScreen::columns)));
     if (row == cursorRow_ && column == cursorColumn_) return;
     appendCursorPosition(out, row, column);
     cursorRow_ = row;
@@ -44,6 +64,7 @@ void TextView::forget() {
     cursorRow_ = cursorColumn_ = unknown;
     attribute_ = -1;
     cursorShown_ = -1;
+    cursorColoured_ = false;  // a stop gave the terminal its own colour back
 }
 
 // The clear fills the terminal in the attribute in force (black background),
@@ -51,8 +72,7 @@ void TextView::forget() {
 void TextView::clearTerminal(const TerminalSize& size, std::string& out) {
     out += attributeSequence(TextScreen::consoleAttribute, depth_);
     attribute_ = TextScreen::consoleAttribute;
-    out += sequence::cursorHome;
-    out += sequence::clearScreen;
+    appendClear(out, size, erasePaints_);
     cursorRow_ = cursorColumn_ = 1;
     for (auto& row : shown_) row.fill(TextCell{' ', TextScreen::consoleAttribute});
     known_ = true;
@@ -61,7 +81,7 @@ void TextView::clearTerminal(const TerminalSize& size, std::string& out) {
 
 void TextView::paintRow(const TextScreen& screen, int row, int columns, std::string& out) {
     for (int column = 1; column <= columns; ++column) {
-        const TextCell cell = screen.at(row, column);
+        const TextCell cell = screen.at(row + offset_.rows, column + offset_.columns);
         if (cell == shown_[row - 1][column - 1]) continue;
         moveTo(row, column, out);
         writeCell(cell, row, column, out);
@@ -111,10 +131,15 @@ void TextView::writeCell(TextCell cell, int row, int column, std::string& out) {
 }
 
 void TextView::showCursor(const TextScreen& screen, int rows, int columns, std::string& out) {
-    const bool wanted = screen.cursorVisible && screen.cursorRow >= 1 && screen.cursorRow <= rows &&
-                        screen.cursorColumn >= 1 && screen.cursorColumn <= columns;
+    const int row = screen.cursorRow - offset_.rows, column = screen.cursorColumn - offset_.columns;
+    const bool wanted = screen.cursorVisible && row >= 1 && row <= rows && column >= 1 && column <= columns;
     if (wanted) {
-        moveTo(screen.cursorRow, screen.cursorColumn, out);
+        moveTo(row, column, out);
+        if (cursorColour_ && !cursorColoured_) {
+            noteCursorColour(true);
+            out += sequence::textCursorColour;
+            cursorColoured_ = true;
+        }
         if (cursorShown_ != 1) out += sequence::showCursor;
         cursorShown_ = 1;
     } else if (cursorShown_ != 0) {

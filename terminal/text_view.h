@@ -4,8 +4,15 @@
 // It clears the terminal (home, then clear) before the first paint and after
 // the terminal's contents were lost or resized, moves by cursor position or,
 // where that is shorter, by CR LF, sets each cell's attribute in one SGR
-// sequence (colours.h) and shows the cursor only while a line is typed. The
-// sequences are listed in escape_sequences.h.
+// sequence (colours.h), writes every cell where erasing does not paint the
+// background, and shows the cursor only while a line is typed, in the
+// text's light grey (set before it is first shown: on a light terminal its
+// own colour may be black, invisible on the black cells; the restore gives
+// the terminal's own back). The sequences are listed in escape_sequences.h.
+//
+// A window smaller than the text screen shows the part around the cursor:
+// the rows up to the cursor's and the columns up to its own, so that the
+// prompt being answered stays in view.
 
 #include <array>
 #include <string>
@@ -26,7 +33,12 @@ char shownCharacter(std::uint8_t code);
 
 class TextView {
 public:
-    explicit TextView(ColourDepth depth = ColourDepth::Palette) : depth_(depth) {}
+    // `erasePaints`: the terminal's clear paints the background in force
+    // (paper.h); where not, the clear writes every cell.
+    // `cursorColour`: the terminal may be sent the cursor colour (the Linux
+    // console would show it as text).
+    explicit TextView(ColourDepth depth = ColourDepth::Palette, bool erasePaints = true, bool cursorColour = false)
+        : depth_(depth), erasePaints_(erasePaints), cursorColour_(cursorColour) {}
 
     // Appends to `out` what brings the terminal from what it shows to
     // `screen`. Only the part that fits `size` is painted: columns up to 80,
@@ -51,9 +63,22 @@ private:
     void writeCell(TextCell cell, int row, int column, std::string& out);
     void showCursor(const TextScreen& screen, int rows, int columns, std::string& out);
 
+    // The screen cell shown at the terminal's top left is (1 + rows, 1 + columns).
+    struct ViewOffset {
+        int rows = 0;
+        int columns = 0;
+        friend bool operator==(ViewOffset, ViewOffset) = default;
+    };
+    static ViewOffset viewOffset(const TextScreen& screen, const TerminalSize& size);
+
     ColourDepth depth_;
+    bool erasePaints_;
+    bool cursorColour_;
+    bool cursorColoured_ = false;
     bool known_ = false;
     TerminalSize paintedSize_{};
+    ViewOffset offset_{};
+    // What the terminal shows, by terminal row and column.
     std::array<std::array<TextCell, TextScreen::columns>, TextScreen::rows> shown_{};
     int cursorRow_ = unknown;     // where the terminal's cursor stands
     int cursorColumn_ = unknown;

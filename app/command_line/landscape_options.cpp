@@ -15,8 +15,11 @@ constexpr const char* usage =
     "and Enter; any key ends the program once the picture is complete.\n"
     "  -h, --help  show this text and exit\n"
     "  --version   show the version and exit\n"
-    "Environment: LANDSCAPE_GRAPHICS=kitty, sixel or unicode forces how the\n"
-    "picture is shown. For scripts, see landscape-render. Manual: man landscape\n";
+    "Environment: LANDSCAPE_GRAPHICS chooses how the picture is shown: kitty\n"
+    "(kitty graphics), sixel (sixel graphics), unicode (braille characters) or\n"
+    "blocks (half-block characters, for fonts without braille). In a locale that\n"
+    "is not UTF-8 the characters are ASCII. For scripts, see landscape-render.\n"
+    "Manual: man landscape\n";
 
 }  // namespace
 

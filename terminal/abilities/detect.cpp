@@ -51,14 +51,16 @@ std::string printableExcerpt(std::string_view value) {
 
 std::string unknownValueWarning(std::string_view value) {
     return "landscape: unknown LANDSCAPE_GRAPHICS value '" + printableExcerpt(value) +
-           "' (use kitty, sixel or unicode); choosing automatically";
+           "' (use kitty, sixel, unicode or blocks); choosing automatically";
 }
 
-// Terminal multiplexers drop graphics unless passthrough was switched on.
-bool insideMultiplexer(const EnvironmentLookup& environment) {
+// Multiplexers name themselves in TMUX, STY and TERM; tmux's own TERM is
+// often screen's, so TMUX decides first.
+Multiplexer multiplexerNamed(const EnvironmentLookup& environment) {
     const std::string_view term = lookup(environment, "TERM");
-    return isSet(environment, "TMUX") || isSet(environment, "STY") || term.starts_with("screen") ||
-           term.starts_with("tmux");
+    if (isSet(environment, "TMUX") || term.starts_with("tmux")) return Multiplexer::Tmux;
+    if (isSet(environment, "STY") || term.starts_with("screen")) return Multiplexer::Screen;
+    return Multiplexer::None;
 }
 
 // Terminals that show no pixels, or print unknown queries on the screen.
@@ -74,28 +76,41 @@ bool knownKittyGraphicsTerminal(const EnvironmentLookup& environment) {
 }
 
 // COLORTERM is how terminals say they take 24-bit colour.
-ColourDepth colourDepth(const EnvironmentLookup& environment) {
+bool exactColoursNamed(const EnvironmentLookup& environment) {
     const std::string_view colourTerm = lookup(environment, "COLORTERM");
-    return colourTerm == "truecolor" || colourTerm == "24bit" ? ColourDepth::Exact : ColourDepth::Palette;
+    return colourTerm == "truecolor" || colourTerm == "24bit";
 }
 
-CharacterStyle characterStyle(const EnvironmentLookup& environment) {
-    // None of the Linux console's fonts has braille; all have the half blocks.
-    const bool linuxConsole = lookup(environment, "TERM") == "linux";
-    return {linuxConsole ? CharacterSet::HalfBlocks : CharacterSet::Braille, colourDepth(environment)};
+// A locale that is not UTF-8 shows every byte of a UTF-8 character as a
+// character of its own; only ASCII is shown as itself everywhere. None of
+// the Linux console's fonts has braille; all have the half blocks.
+CharacterSet characterSet(const EnvironmentLookup& environment, const LocalFacts& facts, bool blocksChosen) {
+    if (!facts.utf8) return CharacterSet::Ascii;
+    if (blocksChosen || lookup(environment, "TERM") == "linux") return CharacterSet::HalfBlocks;
+    return CharacterSet::Braille;
 }
 
-std::string multiplexerWarning(PictureMethod forced) {
-    return std::string("landscape: LANDSCAPE_GRAPHICS=") + (forced == PictureMethod::Kitty ? "kitty" : "sixel") +
+std::string multiplexerWarning(PictureMethod forced, Multiplexer multiplexer) {
+    const std::string name = forced == PictureMethod::Kitty ? "kitty" : "sixel";
+    if (multiplexer == Multiplexer::Tmux) {
+        return "landscape: LANDSCAPE_GRAPHICS=" + name +
+               " passes through tmux only with allow-passthrough on; the picture was drawn with characters";
+    }
+    return "landscape: LANDSCAPE_GRAPHICS=" + name +
            " does not pass through tmux or screen; the picture was drawn with characters";
 }
 
+void appendLine(std::string& text, const std::string& line) {
+    if (!text.empty()) text += '\n';
+    text += line;
+}
+
+// Who answers decides: a multiplexer named by the environment may sit
+// inside another terminal, or another terminal inside it.
 DetectionPlan automaticPlan(const EnvironmentLookup& environment) {
     DetectionPlan plan;
-    if (insideMultiplexer(environment) || mustNotBeQueried(environment)) {
+    if (mustNotBeQueried(environment)) {
         plan.decided = PictureMethod::Unicode;
-    } else if (knownKittyGraphicsTerminal(environment)) {
-        plan.decided = PictureMethod::Kitty;
     } else {
         plan.sendQueries = true;
     }
@@ -116,32 +131,32 @@ DetectionPlan forcedPlan(const EnvironmentLookup& environment, PictureMethod met
     DetectionPlan plan;
     plan.forced = true;
     plan.decided = method;
-    if (method == PictureMethod::Unicode) return plan;
-    if (insideMultiplexer(environment)) {
-        plan.decided = PictureMethod::Unicode;
-        plan.warning = multiplexerWarning(method);
-        return plan;
-    }
-    // A forced pixel method still asks the terminal for its pixel size and
-    // the largest image it takes, where asking is safe.
+    // A forced method still asks the terminal who it is and, for a pixel
+    // method, its pixel size and the largest image it takes, where asking is safe.
     plan.sendQueries = !mustNotBeQueried(environment);
     return plan;
 }
 
 }  // namespace
 
-DetectionPlan planDetection(const EnvironmentLookup& environment) {
+DetectionPlan planDetection(const EnvironmentLookup& environment, const LocalFacts& facts) {
     const std::string_view forced = lookup(environment, "LANDSCAPE_GRAPHICS");
+    const bool blocks = equalsIgnoringCase(forced, "blocks");
     DetectionPlan plan;
     if (forced.empty()) {
         plan = automaticPlan(environment);
-    } else if (auto method = methodNamed(forced)) {
+    } else if (auto method = blocks ? std::optional(PictureMethod::Unicode) : methodNamed(forced)) {
         plan = forcedPlan(environment, *method);
     } else {
         plan = automaticPlan(environment);
         plan.warning = unknownValueWarning(forced);
     }
-    plan.style = characterStyle(environment);
+    plan.multiplexer = multiplexerNamed(environment);
+    plan.kittyNamed = knownKittyGraphicsTerminal(environment);
+    plan.exactColoursNamed = exactColoursNamed(environment);
+    plan.backColourErase = facts.backColourErase;
+    plan.style = {characterSet(environment, facts, blocks),
+                  plan.exactColoursNamed ? ColourDepth::Exact : ColourDepth::Palette};
     return plan;
 }
 
@@ -163,14 +178,57 @@ std::string pictureQueries(bool askKittyGraphics) {
     return queries;
 }
 
-PictureMethod decideMethod(const DetectionPlan& plan, const DetectionReplies& replies, std::string& warning) {
-    const PictureMethod method = plan.decided.value_or(replies.choose());
-    if (!replies.multiplexer() || method == PictureMethod::Unicode) return method;
-    if (plan.forced) {
-        if (!warning.empty()) warning += '\n';
-        warning += multiplexerWarning(method);
+Multiplexer multiplexerOf(const DetectionPlan& plan, const DetectionReplies& replies) {
+    return replies.multiplexer() ? replies.multiplexerKind() : plan.multiplexer;
+}
+
+namespace {
+
+bool pixelMethod(std::optional<PictureMethod> method) { return method && *method != PictureMethod::Unicode; }
+
+// Inside tmux: the pixel picture goes through it where passthrough is on and
+// the terminal outside is known to show it (or the method was forced).
+void decideInsideTmux(const DetectionPlan& plan, const std::optional<TmuxFacts>& tmux, Abilities& abilities,
+                      std::string& warning) {
+    const std::optional<PictureMethod> wanted =
+        plan.forced ? plan.decided : (tmux ? tmux->outerMethod : std::nullopt);
+    if (pixelMethod(wanted) && tmux && tmux->passthrough) {
+        abilities.method = *wanted;
+        abilities.throughTmux = true;
+        return;
     }
-    return PictureMethod::Unicode;
+    if (plan.forced && pixelMethod(plan.decided)) appendLine(warning, multiplexerWarning(*plan.decided, Multiplexer::Tmux));
+}
+
+}  // namespace
+
+Abilities decideAbilities(const DetectionPlan& plan, const DetectionReplies& replies,
+                          const std::optional<TmuxFacts>& tmux, std::string& warning) {
+    Abilities abilities;
+    abilities.multiplexer = multiplexerOf(plan, replies);
+    abilities.style = plan.style;
+    switch (abilities.multiplexer) {
+        case Multiplexer::None:
+            abilities.method =
+                plan.decided.value_or(plan.kittyNamed ? PictureMethod::Kitty : replies.choose());
+            abilities.erasePaints = plan.backColourErase.value_or(true);
+            if (plan.exactColoursNamed || abilities.method != PictureMethod::Unicode) {
+                abilities.style.colours = ColourDepth::Exact;
+            }
+            return abilities;
+        case Multiplexer::Tmux:
+            // tmux paints erased cells itself, whatever its TERM's entry says.
+            decideInsideTmux(plan, tmux, abilities, warning);
+            break;
+        case Multiplexer::Screen:
+            abilities.erasePaints = false;
+            if (plan.forced && pixelMethod(plan.decided)) {
+                appendLine(warning, multiplexerWarning(*plan.decided, Multiplexer::Screen));
+            }
+            break;
+    }
+    abilities.style.colours = ColourDepth::Palette;
+    return abilities;
 }
 
 void DetectionReplies::add(const TerminalReply& reply) {
@@ -190,7 +248,8 @@ void DetectionReplies::add(const TerminalReply& reply) {
             complete_ = true;
             break;
         case TerminalReply::Kind::SecondaryAttributes:
-            multiplexer_ = multiplexer_ || (!n.empty() && (n[0] == 'S' || n[0] == 'T'));
+            if (!n.empty() && n[0] == 'T') multiplexer_ = Multiplexer::Tmux;
+            if (!n.empty() && n[0] == 'S') multiplexer_ = Multiplexer::Screen;
             break;
         case TerminalReply::Kind::WindowPixels:
             if (n.size() == 2) {
@@ -216,7 +275,7 @@ void DetectionReplies::add(const TerminalReply& reply) {
 bool DetectionReplies::complete() const { return complete_; }
 
 PictureMethod DetectionReplies::choose() const {
-    if (multiplexer_) return PictureMethod::Unicode;
+    if (multiplexer()) return PictureMethod::Unicode;
     if (kittyGraphicsOk_) return PictureMethod::Kitty;
     if (sixel_) return PictureMethod::Sixel;
     return PictureMethod::Unicode;

@@ -16,15 +16,32 @@ namespace landscape::terminal {
 // Reads one environment variable; nullptr when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
+// The multiplexer the program runs in, nearest first: its answers and
+// variables hide the terminal outside it.
+enum class Multiplexer { None, Tmux, Screen };
+
+// What the process knows about its own surroundings, besides the variables.
+struct LocalFacts {
+    bool utf8 = true;  // the locale's character set is UTF-8
+    // Whether TERM's terminfo entry says that erasing paints the background
+    // colour in force (bce); nothing when no entry was found.
+    std::optional<bool> backColourErase;
+};
+
 struct DetectionPlan {
-    std::optional<PictureMethod> decided;  // unset: the replies decide
+    std::optional<PictureMethod> decided;  // unset: the environment and the replies decide
     bool forced = false;                   // LANDSCAPE_GRAPHICS decided it
     bool sendQueries = false;              // ask the terminal (where that is safe)
     std::string warning;                   // one line for the user, or empty
     CharacterStyle style;                  // the character picture's characters and colours
+                                           // as the environment alone has them
+    Multiplexer multiplexer = Multiplexer::None;  // from TMUX, STY and TERM
+    bool kittyNamed = false;               // TERM or KITTY_WINDOW_ID names a kitty graphics terminal
+    bool exactColoursNamed = false;        // COLORTERM says 24-bit colour
+    std::optional<bool> backColourErase;   // from LocalFacts
 };
 
-DetectionPlan planDetection(const EnvironmentLookup& environment);
+DetectionPlan planDetection(const EnvironmentLookup& environment, const LocalFacts& facts = {});
 
 // The start asks in two rounds; the primary-attributes query ends each, so
 // that its reply marks the end of the others'. The first round asks only
@@ -47,7 +64,8 @@ public:
     // The terminal answered anything at all.
     bool answered() const { return answered_; }
     // The answers come from tmux or GNU screen.
-    bool multiplexer() const { return multiplexer_; }
+    bool multiplexer() const { return multiplexer_ != Multiplexer::None; }
+    Multiplexer multiplexerKind() const { return multiplexer_; }
     PictureMethod choose() const;  // characters when nothing better replied
     // The window size in pixels from the replies, filled into `size` where
     // `size` does not know it yet.
@@ -60,15 +78,46 @@ private:
     bool sixel_ = false;
     bool complete_ = false;
     bool answered_ = false;
-    bool multiplexer_ = false;
+    Multiplexer multiplexer_ = Multiplexer::None;
     int windowWidth_ = 0, windowHeight_ = 0;
     int cellWidth_ = 0, cellHeight_ = 0;
     PictureLimits limits_;
 };
 
-// The method to use, from the plan and the replies; a forced pixel method
-// inside a multiplexer gives way to characters, with a warning appended to
-// `warning`.
-PictureMethod decideMethod(const DetectionPlan& plan, const DetectionReplies& replies, std::string& warning);
+// What tmux says about the pane the program runs in (see tmux_pane.h).
+struct TmuxFacts {
+    bool passthrough = false;  // allow-passthrough is on
+    // The pixel method of the terminal outside tmux, where its name (its
+    // answer to tmux's version query) is one known to show it.
+    std::optional<PictureMethod> outerMethod;
+};
+
+// Everything decided once at the start: how the picture is shown, and how
+// the screens are painted.
+struct Abilities {
+    PictureMethod method = PictureMethod::Unicode;
+    // The picture goes to the terminal outside tmux, through tmux.
+    bool throughTmux = false;
+    CharacterStyle style;
+    // Erasing (CSI 2 J, and cells skipped after it) shows the background
+    // colour in force; where not, every cell is written.
+    bool erasePaints = true;
+    Multiplexer multiplexer = Multiplexer::None;
+};
+
+// The multiplexer from the replies (the nearest one answers), else from the
+// environment.
+Multiplexer multiplexerOf(const DetectionPlan& plan, const DetectionReplies& replies);
+
+// The decision from the plan, the replies and, inside tmux, what tmux said.
+// A multiplexer wins over every hint of the terminal outside it: inside
+// GNU screen, and inside tmux without passthrough or a known pixel terminal
+// outside, the picture is drawn with characters (a forced pixel method says
+// so in a warning appended to `warning`) and the colours are the palette's,
+// which multiplexers pass on everywhere. Outside multiplexers the colours
+// are exact where COLORTERM says so or a pixel method was chosen: every
+// terminal that shows pixels shows 24-bit colour.
+Abilities decideAbilities(const DetectionPlan& plan, const DetectionReplies& replies,
+                          const std::optional<TmuxFacts>& tmux, std::string& warning);
 
 }  // namespace landscape::terminal

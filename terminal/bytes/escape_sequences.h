@@ -7,6 +7,9 @@
 //   CSI ? 1049 h / l   to the alternate screen and back; entering saves the
 //                      cursor and its attributes, leaving restores them
 //   CSI ? 25 h / l     cursor shown / hidden
+//   OSC 12 ; #aaaaaa ST / OSC 112 ST
+//                      the cursor's colour set to light grey / the
+//                      terminal's own again
 // Positioning and clearing:
 //   CSI H              cursor home
 //   CSI row ; column H cursor position
@@ -44,6 +47,8 @@ inline constexpr std::string_view enterAlternateScreen = "\x1b[?1049h";
 inline constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
 inline constexpr std::string_view showCursor = "\x1b[?25h";
 inline constexpr std::string_view hideCursor = "\x1b[?25l";
+inline constexpr std::string_view textCursorColour = "\x1b]12;#aaaaaa\x1b\\";
+inline constexpr std::string_view ownCursorColour = "\x1b]112\x1b\\";
 
 inline constexpr std::string_view cursorHome = "\x1b[H";
 inline constexpr std::string_view clearScreen = "\x1b[2J";

@@ -24,7 +24,8 @@ struct TerminalState {
     volatile std::sig_atomic_t rawOn = 0;
     volatile std::sig_atomic_t alternateScreenOn = 0;
     volatile std::sig_atomic_t pictureShown = 0;
-    char pictureRemoval[512] = {};
+    volatile std::sig_atomic_t cursorColourSet = 0;
+    char pictureRemoval[32768] = {};  // room for a picture's blanks through tmux
     volatile std::sig_atomic_t pictureRemovalLength = 0;
     volatile std::sig_atomic_t writing = 0;  // a write to the terminal is under way
     char closingMessage[256] = {};
@@ -153,6 +154,8 @@ void noteAlternateScreen(bool on) { state.alternateScreenOn = on ? 1 : 0; }
 
 void notePictureShown(bool on) { state.pictureShown = on ? 1 : 0; }
 
+void noteCursorColour(bool set) { state.cursorColourSet = set ? 1 : 0; }
+
 void setPictureRemoval(std::string_view bytes) {
     state.pictureRemovalLength = 0;
     if (bytes.size() > sizeof state.pictureRemoval) return;
@@ -182,10 +185,12 @@ void restoreTerminalFromSignal(bool freshRow) {
     if (state.alternateScreenOn) writeAll(fd, sequence::leaveAlternateScreen);
     writeAll(fd, sequence::resetAttributes);
     writeAll(fd, sequence::showCursor);
+    if (state.cursorColourSet) writeAll(fd, sequence::ownCursorColour);
     if (freshRow) writeAll(fd, sequence::nextRow);
     tcsetattr(state.inputFd, TCSANOW, &state.startModes);
     state.pictureShown = 0;
     state.alternateScreenOn = 0;
+    state.cursorColourSet = 0;
     state.rawOn = 0;
     if (state.closingMessageLength > 0) {
         const auto length = static_cast<std::size_t>(state.closingMessageLength);

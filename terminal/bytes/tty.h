@@ -5,12 +5,13 @@
 // The restore (here, and in the signal handlers through
 // restoreTerminalFromSignal) writes, in this order: the string terminator
 // when a write was under way, to end what a signal cut short; the picture
-// renderer's own removal (kitty: delete the image); the way back to the
-// normal screen when the alternate one is on; the attributes reset (leaving
-// the alternate screen restores those saved on entering it); the cursor
-// shown; for a signal that ends the program, CR LF to a fresh row. Then,
-// once the modes are back, the closing message, if any. The sequences are
-// listed in escape_sequences.h.
+// renderer's own removal (kitty: delete the image; through tmux, blanks
+// over the picture's cells); the way back to the normal screen when the
+// alternate one is on; the attributes reset (leaving the alternate screen
+// restores those saved on entering it); the cursor shown; the terminal's
+// own cursor colour when the text's was set; for a signal that ends the
+// program, CR LF to a fresh row. Then, once the modes are back, the closing
+// message, if any. The sequences are listed in escape_sequences.h.
 
 #include <csignal>
 #include <cstddef>
@@ -55,6 +56,7 @@ bool rawModeOn();
 // than too little.
 void noteAlternateScreen(bool on);
 void notePictureShown(bool on);
+void noteCursorColour(bool set);
 // One line (without line end) written after the terminal is given back, to
 // standard error, where the user sees it once the program has ended: the
 // text screen and the picture would have covered it. Copied; cut to fit.

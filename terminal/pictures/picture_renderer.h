@@ -18,6 +18,8 @@ enum class CharacterSet {
     Braille,     // 2 x 4 dots a cell (U+2800..U+28FF), one colour a cell
     HalfBlocks,  // 1 x 2 (U+2580, U+2584, U+2588), two colours a cell: the
                  // Linux console's fonts have these and no braille
+    Ascii,       // 2 x 4 dots a cell as braille, shown as a shading of
+                 // printable ASCII (. : + #): for a locale that is not UTF-8
 };
 
 // How the character picture is drawn.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -148,6 +149,15 @@ Cell halfBlockCell(ColourIndex top, ColourIndex bottom) {
     return {upperHalf, top, bottom};
 }
 
+// A braille cell as ASCII: the more of its eight dots are set, the darker
+// the shade. Nothing stays nothing.
+char32_t asciiShade(char32_t braille) {
+    if (braille == 0) return 0;
+    static constexpr char32_t shades[] = {U'.', U'.', U':', U':', U'+', U'+', U'#', U'#'};
+    const int dots = std::popcount(static_cast<unsigned>(braille - U'\u2800'));
+    return shades[std::clamp(dots, 1, 8) - 1];
+}
+
 class CellWriter {
 public:
     explicit CellWriter(ColourDepth depth) : depth_(depth) {}
@@ -220,7 +230,8 @@ TerminalSize boundedSize(const TerminalSize& size) {
 
 CellDots cellDots(CharacterSet set) {
     switch (set) {
-        case CharacterSet::Braille: return {2, 4};
+        case CharacterSet::Braille:
+        case CharacterSet::Ascii: return {2, 4};
         case CharacterSet::HalfBlocks: return {1, 2};
     }
     return {1, 1};
@@ -232,7 +243,7 @@ std::string unicodeShowPicture(const GraphicsScreen& screen, const TerminalSize&
     const CellDots perCell = cellDots(style.characters);
     const int dotsWide = area.columns * perCell.wide, dotsHigh = area.rows * perCell.high;
     const std::vector<Counts> dots = dotCounts(screen, dotsWide, dotsHigh);
-    const bool braille = style.characters == CharacterSet::Braille;
+    const bool braille = style.characters != CharacterSet::HalfBlocks;  // ASCII shades braille's dots
     // Braille colours whole cells, half blocks each dot.
     const std::vector<ColourIndex> colours = areaColours(dots, dotsWide, dotsHigh, braille ? perCell : CellDots{1, 1});
 
@@ -244,6 +255,7 @@ std::string unicodeShowPicture(const GraphicsScreen& screen, const TerminalSize&
             if (braille) {
                 const ColourIndex colour = colours[static_cast<std::size_t>(row) * area.columns + column];
                 cells[column] = brailleCell(top + static_cast<std::size_t>(column) * perCell.wide, dotsWide, colour);
+                if (style.characters == CharacterSet::Ascii) cells[column].glyph = asciiShade(cells[column].glyph);
             } else {
                 const std::size_t upper = static_cast<std::size_t>(2 * row) * dotsWide + column;
                 cells[column] = halfBlockCell(colours[upper], colours[upper + dotsWide]);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "pty_session.h"
@@ -260,8 +261,8 @@ TEST(Dialogue, TheWarningAboutAnUnknownMethodIsShownOnceTheTerminalIsGivenBack) 
     session.type("x");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
     EXPECT_EQ(session.screen().text(),
-              "landscape: unknown LANDSCAPE_GRAPHICS value 'pixels' (use kitty, sixel or unicod"
-              "e); choosing automatically");
+              "landscape: unknown LANDSCAPE_GRAPHICS value 'pixels' (use kitty, sixel, unicode "
+              "or blocks); choosing automatically");
     expectTerminalGivenBack(session);
 }
 
@@ -344,6 +345,177 @@ TEST(Dialogue, RepliesThreeHundredMillisecondsLateStillGiveTheSixelPicture) {
     session.type("q");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
     expectTerminalGivenBack(session);
+}
+
+// The terminal answers the secondary attributes query as tmux ("T", 84) or
+// GNU screen ("S", 83) does, ahead of the emulator's own answer.
+const std::pair<std::string, std::string> tmuxIdentity = {"\x1b[>c", "\x1b[>84;0;0c"};
+const std::pair<std::string, std::string> screenIdentity = {"\x1b[>c", "\x1b[>83;40900;0c"};
+// A sixel terminal's primary attributes, ahead of the emulator's.
+const std::pair<std::string, std::string> sixelAttributes = {"\x1b[c", "\x1b[?62;4;22c"};
+
+LaunchOptions answering(std::vector<std::string> environment,
+                        std::vector<std::pair<std::string, std::string>> answers) {
+    LaunchOptions options = withEnvironment(std::move(environment));
+    options.extraAnswers = std::move(answers);
+    return options;
+}
+
+// What the program wrote on the alternate screen.
+std::string pictureBytes(PtySession& session) {
+    const std::string& output = session.output();
+    const std::size_t entered = output.find("\x1b[?1049h");
+    if (entered == std::string::npos) return "";
+    return output.substr(entered, output.find("\x1b[?1049l", entered) - entered);
+}
+
+void drawPictureAndEnd(PtySession& session, const std::string& levels = "3") {
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("1\r" + levels + "\r");
+    ASSERT_TRUE(pictureShowing(session));
+    session.type("x");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+TEST(Multiplexers, TheMultiplexersAnswerBeatsTheKittyVariablesOfTheTerminalOutside) {
+    for (const auto& identity : {tmuxIdentity, screenIdentity}) {
+        PtySession session(answering({"TERM=xterm-kitty", "KITTY_WINDOW_ID=3"}, {identity}));
+        drawPictureAndEnd(session);
+        EXPECT_EQ(session.output().find("\x1b_G"), std::string::npos) << "no kitty graphics command at all";
+        EXPECT_NE(pictureBytes(session).find("\xe2\xa0"), std::string::npos) << "braille";
+    }
+}
+
+TEST(Multiplexers, UsePaletteColoursWhateverCOLORTERMSays) {
+    struct Case { const char* name; LaunchOptions options; };
+    const std::vector<Case> cases = {
+        {"screen answers", answering({"TERM=xterm-256color", "COLORTERM=truecolor"}, {screenIdentity})},
+        {"STY", withEnvironment({"TERM=screen", "STY=1.pts-0.host", "COLORTERM=truecolor"})},
+        {"tmux answers", answering({"TERM=xterm-256color", "COLORTERM=truecolor"}, {tmuxIdentity})},
+    };
+    for (const Case& c : cases) {
+        PtySession session(c.options);
+        ASSERT_TRUE(atSeedPrompt(session)) << c.name;
+        EXPECT_EQ(session.screen().colours(4, 30).foreground, 7) << c.name;
+        EXPECT_EQ(session.screen().exactColours(4, 30).foreground, -1) << c.name;
+        EXPECT_EQ(session.screen().colours(20, 70).background, 0) << c.name;
+        EXPECT_EQ(session.output().find(";2;"), std::string::npos) << c.name << ": no 24-bit colour anywhere";
+        session.type("\x03");
+        EXPECT_TRUE(exitedWithZero(session.waitForExit())) << c.name;
+    }
+}
+
+// Every cell of the window written as a blank on black, row by row, after
+// the clear: where erasing does not paint, the black comes from the cells.
+bool everyCellWritten(const std::string& bytes, int columns, int rows) {
+    const std::string blanks(static_cast<std::size_t>(columns), ' ');
+    for (int row = 1; row <= rows; ++row) {
+        if (bytes.find("\x1b[" + std::to_string(row) + ";1H" + blanks) == std::string::npos) return false;
+    }
+    return true;
+}
+
+TEST(Multiplexers, WhereErasingDoesNotPaintTheBlackIsWrittenCellByCell) {
+    struct Case { const char* name; LaunchOptions options; bool written; };
+    const std::vector<Case> cases = {
+        {"screen answers", answering({"TERM=xterm-256color"}, {screenIdentity}), true},
+        {"STY", withEnvironment({"TERM=screen", "STY=1.pts-0.host", "LANDSCAPE_GRAPHICS=unicode"}), true},
+        {"a terminfo entry without bce", withEnvironment({"TERM=vt220", "LANDSCAPE_GRAPHICS=unicode"}), true},
+        {"tmux paints erased cells itself", answering({"TERM=tmux-256color", "TMUX=/nowhere,1,0"}, {tmuxIdentity}), false},
+        {"xterm's entry has bce", withEnvironment({"TERM=xterm-256color", "LANDSCAPE_GRAPHICS=unicode"}), false},
+    };
+    for (const Case& c : cases) {
+        PtySession session(c.options);
+        ASSERT_TRUE(atSeedPrompt(session)) << c.name;
+        const std::string text = session.output();
+        EXPECT_EQ(everyCellWritten(text, 80, 24), c.written) << c.name << ": the text screen";
+        session.type("1\r2\r");
+        ASSERT_TRUE(pictureShowing(session)) << c.name;
+        EXPECT_EQ(everyCellWritten(pictureBytes(session), 80, 24), c.written) << c.name << ": the picture";
+        session.type("x");
+        EXPECT_TRUE(exitedWithZero(session.waitForExit())) << c.name;
+    }
+}
+
+TEST(Colours, EveryPixelMethodComesWithExactColoursWithoutCOLORTERM) {
+    PtySession session(answering({"TERM=xterm-256color"}, {sixelAttributes}));
+    ASSERT_TRUE(atSeedPrompt(session));
+    EXPECT_EQ(session.screen().exactColours(4, 30).foreground, 0xAAAAAA);
+    EXPECT_EQ(session.screen().exactColours(20, 70).background, 0x000000);
+    session.type("1\r2\r");
+    ASSERT_TRUE(wholeSixelImageSent(session));
+    EXPECT_NE(pictureBytes(session).find("\x1b[0;48;2;0;0;0m"), std::string::npos) << "the picture's surround exact black";
+    session.type("x");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+TEST(Characters, ALocaleThatIsNotUtf8GetsAnAsciiShadingInColour) {
+    for (const char* locale : {"LC_ALL=C", "LANG=POSIX"}) {
+        PtySession session(withEnvironment({"TERM=xterm-256color", locale}));
+        drawPictureAndEnd(session);
+        const std::string picture = pictureBytes(session);
+        EXPECT_TRUE(std::none_of(picture.begin(), picture.end(), [](char c) { return (c & 0x80) != 0; }))
+            << locale << ": nothing but ASCII";
+        EXPECT_NE(picture.find('#'), std::string::npos) << locale;
+        EXPECT_NE(picture.find(';'), std::string::npos) << locale;
+        EXPECT_NE(picture.find("36m"), std::string::npos) << locale << ": sea in cyan";
+        EXPECT_NE(picture.find("37m"), std::string::npos) << locale << ": land in light grey";
+    }
+}
+
+TEST(Characters, LandscapeGraphicsBlocksChoosesTheHalfBlocks) {
+    PtySession session(withEnvironment({"TERM=xterm-256color", "LANDSCAPE_GRAPHICS=blocks"}));
+    drawPictureAndEnd(session);
+    const std::string picture = pictureBytes(session);
+    EXPECT_NE(picture.find("\xe2\x96\x80"), std::string::npos) << "upper half blocks";
+    EXPECT_EQ(picture.find("\xe2\xa0"), std::string::npos) << "no braille";
+    EXPECT_EQ(picture.find("\xe2\xa1"), std::string::npos) << "no braille";
+    EXPECT_EQ(session.screen().text(), "") << "no warning";
+}
+
+TEST(Resize, AWindowSmallerThanTheTextKeepsThePromptAndTheCursorInView) {
+    PtySession session;
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.resize(20, 8);
+    ASSERT_TRUE(session.waitForRow(8, "andom Number Seed?"));
+    EXPECT_EQ(session.screen().cursorRow(), 8);
+    EXPECT_EQ(session.screen().cursorColumn(), 20);
+    EXPECT_TRUE(session.screen().cursorVisible());
+    session.type("42");
+    ASSERT_TRUE(session.waitForRow(8, "dom Number Seed? 42"));
+    session.resize(80, 24);
+    ASSERT_TRUE(session.waitForRow(11, seedPrompt + " 42"));
+    expectTitleRows(session.screen().allRows());
+    session.type("\x03");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+TEST(Cursor, TheTextCursorIsLightGreyAndTheTerminalsOwnColourComesBackAtEveryEnd) {
+    for (const int signal : {0, SIGTERM}) {
+        PtySession session(withEnvironment({"TERM=xterm-256color"}));
+        ASSERT_TRUE(atSeedPrompt(session));
+        const std::string& output = session.output();
+        const std::size_t set = output.find("\x1b]12;#aaaaaa\x1b\\");
+        ASSERT_NE(set, std::string::npos);
+        EXPECT_LT(set, output.find("\x1b[?25h")) << "coloured before it is first shown";
+        if (signal == 0) {
+            session.type("\x03");
+            EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+        } else {
+            session.sendSignal(signal);
+            EXPECT_TRUE(endedBySignal(session.waitForExit(), signal));
+        }
+        EXPECT_NE(output.find("\x1b]112\x1b\\", set), std::string::npos) << "signal " << signal;
+        expectTerminalGivenBack(session);
+    }
+    PtySession console(withEnvironment({"TERM=linux"}));
+    ASSERT_TRUE(atSeedPrompt(console));
+    EXPECT_EQ(console.output().find("\x1b]"), std::string::npos) << "the Linux console would show it as text";
+    console.type("\x03");
+    EXPECT_TRUE(exitedWithZero(console.waitForExit()));
 }
 
 struct SignalCase {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program inside tmux and inside GNU screen when their variables did not
-# reach it (TMUX and STY unset, TERM=xterm-256color, as after ssh or sudo):
-# it must recognise the multiplexer from its answers, draw with characters,
-# and leave tmux's pane title and screen's hardstatus as they were.
+# reach it (TMUX and STY unset, TERM=xterm-256color, as after ssh or sudo)
+# but the variable of a kitty outside them did (KITTY_WINDOW_ID): it must
+# recognise the multiplexer from its answers, draw with characters, and
+# leave tmux's pane title and screen's hardstatus as they were.
 # Usage: multiplexer_title_test.sh LANDSCAPE
 set -euo pipefail
 landscape=$1
@@ -32,7 +33,7 @@ export LC_ALL=C.UTF-8
 cat >"$work/run.sh" <<RUN
 #!/bin/sh
 read go
-env -u TMUX -u STY TERM=xterm-256color '$landscape'
+env -u TMUX -u STY TERM=xterm-256color KITTY_WINDOW_ID=1 '$landscape'
 echo \$? > '$work/status'
 sleep 600
 RUN

@@ -102,6 +102,10 @@ void PtySession::launchChild(const LaunchOptions& options, int goPipe) {
     std::vector<std::string> command = options.command;
     std::vector<std::string> environment = options.environment;
     environment.push_back("PATH=/usr/bin:/bin");
+    const bool localeNamed = std::any_of(environment.begin(), environment.end(), [](const std::string& entry) {
+        return entry.starts_with("LANG=") || entry.starts_with("LC_ALL=") || entry.starts_with("LC_CTYPE=");
+    });
+    if (!localeNamed) environment.push_back("LANG=C.UTF-8");
     execve(command[0].c_str(), pointers(command).data(), pointers(environment).data());
     _exit(127);
 }

@@ -21,6 +21,7 @@ struct LaunchOptions {
     int columns = 80;
     int rows = 24;
     std::vector<std::string> command = {LANDSCAPE_BINARY};
+    // PATH is added, and LANG=C.UTF-8 where no locale variable is given.
     std::vector<std::string> environment = {"TERM=xterm-256color", "LANDSCAPE_GRAPHICS=unicode"};
     // Typed (and taken in by the terminal) before the program starts; must
     // end with a complete line, as a user's early answers would.

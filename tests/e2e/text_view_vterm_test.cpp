@@ -15,11 +15,20 @@ namespace {
 using terminal::TerminalSize;
 using terminal::TextView;
 
+// The screen cell at the terminal's top left, less one: a terminal smaller
+// than the text window shows the part that ends at the cursor's row and column.
+struct Offset { int rows = 0, columns = 0; };
+Offset viewOffset(const TextScreen& screen, const TerminalSize& size) {
+    if (size.rows >= 24 && size.columns >= 80) return {};
+    return {std::max(0, screen.cursorRow - std::min(size.rows, 25)),
+            std::max(0, screen.cursorColumn - std::min(size.columns, 80))};
+}
+
 // The row as the terminal should show it: the cells that fit, blanks at the end left out.
-std::string expectedRow(const TextScreen& screen, int row, int columns) {
+std::string expectedRow(const TextScreen& screen, int row, int columns, Offset offset = {}) {
     std::string text;
     for (int column = 1; column <= std::min(columns, TextScreen::columns); ++column) {
-        text += terminal::shownCharacter(screen.at(row, column).code);
+        text += terminal::shownCharacter(screen.at(row + offset.rows, column + offset.columns).code);
     }
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -59,10 +68,11 @@ int terminalIndex(int pcColour) {
 
 // Every cell's background, and the foreground of those that show a
 // character, as the cell's attribute has them.
-void expectColours(const VirtualTerminal& terminal, const TextScreen& screen, int rows, int columns, int step) {
+void expectColours(const VirtualTerminal& terminal, const TextScreen& screen, Offset offset, int rows, int columns,
+                   int step) {
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
-            const TextCell cell = screen.at(row, column);
+            const TextCell cell = screen.at(row + offset.rows, column + offset.columns);
             const VirtualTerminal::Colours shown = terminal.colours(row, column);
             ASSERT_EQ(shown.background, terminalIndex(cell.attribute >> 4 & 7))
                 << "row " << row << " column " << column << " after step " << step;
@@ -76,33 +86,40 @@ void expectColours(const VirtualTerminal& terminal, const TextScreen& screen, in
 void expectShown(const VirtualTerminal& terminal, const TextScreen& screen, const TerminalSize& size,
                  int step) {
     const int rows = std::min(size.rows, TextScreen::rows);
+    const Offset offset = viewOffset(screen, size);
     for (int row = 1; row <= rows; ++row) {
-        ASSERT_EQ(terminal.rowText(row), expectedRow(screen, row, size.columns))
+        ASSERT_EQ(terminal.rowText(row), expectedRow(screen, row, size.columns, offset))
             << "row " << row << " after step " << step;
     }
-    ASSERT_NO_FATAL_FAILURE(expectColours(terminal, screen, rows, std::min(size.columns, TextScreen::columns), step));
-    const bool cursorShown = screen.cursorVisible && screen.cursorRow <= rows && screen.cursorColumn <= size.columns;
+    ASSERT_NO_FATAL_FAILURE(
+        expectColours(terminal, screen, offset, rows, std::min(size.columns, TextScreen::columns), step));
+    const int cursorRow = screen.cursorRow - offset.rows, cursorColumn = screen.cursorColumn - offset.columns;
+    const bool cursorShown = screen.cursorVisible && cursorRow <= rows && cursorColumn <= size.columns;
     ASSERT_EQ(terminal.cursorVisible(), cursorShown) << "step " << step;
     if (cursorShown) {
-        ASSERT_EQ(terminal.cursorRow(), screen.cursorRow) << "step " << step;
-        ASSERT_EQ(terminal.cursorColumn(), screen.cursorColumn) << "step " << step;
+        ASSERT_EQ(terminal.cursorRow(), cursorRow) << "step " << step;
+        ASSERT_EQ(terminal.cursorColumn(), cursorColumn) << "step " << step;
     }
 }
 
 TEST(TextViewOnATerminal, ShowsTheScreenAfterEveryChangeAtEverySize) {
-    const TerminalSize sizes[] = {{80, 24, 0, 0}, {80, 25, 0, 0}, {132, 43, 0, 0}, {60, 20, 0, 0}};
-    for (const TerminalSize& size : sizes) {
-        std::mt19937 random(20240601);
-        VirtualTerminal terminal(size.rows, size.columns);
-        TextView view;
-        TextScreen screen;
-        for (int step = 0; step < 400; ++step) {
-            const int changes = std::uniform_int_distribution<int>(1, 6)(random);
-            for (int i = 0; i < changes; ++i) changeAtRandom(screen, random);
-            std::string out;
-            view.paint(screen, size, out);
-            terminal.feed(out);
-            ASSERT_NO_FATAL_FAILURE(expectShown(terminal, screen, size, step)) << size.columns << "x" << size.rows;
+    const TerminalSize sizes[] = {{80, 24, 0, 0}, {80, 25, 0, 0}, {132, 43, 0, 0}, {60, 20, 0, 0}, {20, 8, 0, 0}};
+    // Erasing paints in libvterm: both ways of clearing must show the same.
+    for (const bool erasePaints : {true, false}) {
+        for (const TerminalSize& size : sizes) {
+            std::mt19937 random(20240601);
+            VirtualTerminal terminal(size.rows, size.columns);
+            TextView view(terminal::ColourDepth::Palette, erasePaints);
+            TextScreen screen;
+            for (int step = 0; step < 400; ++step) {
+                const int changes = std::uniform_int_distribution<int>(1, 6)(random);
+                for (int i = 0; i < changes; ++i) changeAtRandom(screen, random);
+                std::string out;
+                view.paint(screen, size, out);
+                terminal.feed(out);
+                ASSERT_NO_FATAL_FAILURE(expectShown(terminal, screen, size, step))
+                    << size.columns << "x" << size.rows << (erasePaints ? "" : ", every cell written");
+            }
         }
     }
 }

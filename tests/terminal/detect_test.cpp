@@ -22,27 +22,32 @@ DetectionPlan planFor(const Environment& variables) {
 struct PlanCase {
     const char* name;
     Environment environment;
-    std::optional<PictureMethod> decided;  // unset: the replies decide
+    std::optional<PictureMethod> decided;  // unset: the environment and the replies decide
     bool asks = false;                     // the terminal is asked
+    Multiplexer multiplexer = Multiplexer::None;
+    bool kittyNamed = false;
 };
 
 TEST(PlanDetection, ChoosesFromTheEnvironment) {
+    const Multiplexer tmux = Multiplexer::Tmux, screen = Multiplexer::Screen, none = Multiplexer::None;
     const std::vector<PlanCase> cases = {
         {"forced kitty", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TERM", "xterm"}}, PictureMethod::Kitty, true},
-        {"forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}}, PictureMethod::Sixel, true},
+        {"forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}}, PictureMethod::Sixel, true, none, true},
         {"forced sixel, macOS Terminal", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM_PROGRAM", "Apple_Terminal"}}, PictureMethod::Sixel},
-        {"forced unicode", {{"LANDSCAPE_GRAPHICS", "unicode"}}, PictureMethod::Unicode},
+        {"forced unicode still asks who answers", {{"LANDSCAPE_GRAPHICS", "unicode"}}, PictureMethod::Unicode, true},
+        {"forced blocks", {{"LANDSCAPE_GRAPHICS", "blocks"}}, PictureMethod::Unicode, true},
         {"forcing ignores case", {{"LANDSCAPE_GRAPHICS", "Sixel"}}, PictureMethod::Sixel, true},
-        {"empty value is unset", {{"LANDSCAPE_GRAPHICS", ""}, {"TERM", "xterm-kitty"}}, PictureMethod::Kitty},
-        {"tmux", {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"TERM", "xterm-256color"}}, PictureMethod::Unicode},
-        {"tmux in kitty", {{"TMUX", "/tmp/t,1,0"}, {"KITTY_WINDOW_ID", "1"}, {"TERM", "xterm-kitty"}}, PictureMethod::Unicode},
-        {"screen", {{"STY", "1234.pts-0.host"}}, PictureMethod::Unicode},
-        {"TERM screen", {{"TERM", "screen.xterm-256color"}}, PictureMethod::Unicode},
-        {"TERM tmux", {{"TERM", "tmux-256color"}}, PictureMethod::Unicode},
-        {"kitty TERM", {{"TERM", "xterm-kitty"}}, PictureMethod::Kitty},
-        {"kitty window", {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}}, PictureMethod::Kitty},
-        {"ghostty", {{"TERM", "xterm-ghostty"}}, PictureMethod::Kitty},
-        {"ghostty short", {{"TERM", "ghostty"}}, PictureMethod::Kitty},
+        {"empty value is unset", {{"LANDSCAPE_GRAPHICS", ""}, {"TERM", "xterm-kitty"}}, std::nullopt, true, none, true},
+        {"tmux", {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"TERM", "xterm-256color"}}, std::nullopt, true, tmux},
+        {"tmux in kitty", {{"TMUX", "/tmp/t,1,0"}, {"KITTY_WINDOW_ID", "1"}, {"TERM", "xterm-kitty"}}, std::nullopt, true, tmux, true},
+        {"tmux with screen's TERM", {{"TMUX", "/tmp/t,1,0"}, {"TERM", "screen-256color"}}, std::nullopt, true, tmux},
+        {"screen", {{"STY", "1234.pts-0.host"}}, std::nullopt, true, screen},
+        {"TERM screen", {{"TERM", "screen.xterm-256color"}}, std::nullopt, true, screen},
+        {"TERM tmux", {{"TERM", "tmux-256color"}}, std::nullopt, true, tmux},
+        {"kitty TERM", {{"TERM", "xterm-kitty"}}, std::nullopt, true, none, true},
+        {"kitty window", {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}}, std::nullopt, true, none, true},
+        {"ghostty", {{"TERM", "xterm-ghostty"}}, std::nullopt, true, none, true},
+        {"ghostty short", {{"TERM", "ghostty"}}, std::nullopt, true, none, true},
         {"macOS Terminal", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "Apple_Terminal"}}, PictureMethod::Unicode},
         {"linux console", {{"TERM", "linux"}}, PictureMethod::Unicode},
         {"WezTerm is asked", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}}, std::nullopt, true},
@@ -53,15 +58,17 @@ TEST(PlanDetection, ChoosesFromTheEnvironment) {
         const DetectionPlan plan = planFor(c.environment);
         EXPECT_EQ(plan.decided, c.decided) << c.name;
         EXPECT_EQ(plan.sendQueries, c.asks) << c.name;
+        EXPECT_EQ(plan.multiplexer, c.multiplexer) << c.name;
+        EXPECT_EQ(plan.kittyNamed, c.kittyNamed) << c.name;
         EXPECT_EQ(plan.warning, "") << c.name;
     }
 }
 
 TEST(PlanDetection, UnknownValueWarnsAndChoosesAutomatically) {
     const DetectionPlan plan = planFor({{"LANDSCAPE_GRAPHICS", "ascii"}, {"TERM", "xterm-kitty"}});
-    EXPECT_EQ(plan.decided, PictureMethod::Kitty);
+    EXPECT_TRUE(plan.kittyNamed);
     EXPECT_EQ(plan.warning,
-              "landscape: unknown LANDSCAPE_GRAPHICS value 'ascii' (use kitty, sixel or unicode); "
+              "landscape: unknown LANDSCAPE_GRAPHICS value 'ascii' (use kitty, sixel, unicode or blocks); "
               "choosing automatically");
     EXPECT_TRUE(planFor({{"LANDSCAPE_GRAPHICS", "ascii"}}).sendQueries);
 }
@@ -74,29 +81,28 @@ TEST(PlanDetection, WarningKeepsTheBadValuePrintableAndShort) {
     EXPECT_NE(warning.find("'?]0;pwned?????x"), std::string::npos) << warning;
 }
 
-TEST(PlanDetection, AForcedPixelMethodInsideAMultiplexerDrawsCharactersAndSaysWhy) {
-    for (const char* forced : {"kitty", "sixel"}) {
-        const DetectionPlan plan = planFor({{"LANDSCAPE_GRAPHICS", forced}, {"TMUX", "/tmp/tmux-0/default,1,0"}});
-        EXPECT_EQ(plan.decided, PictureMethod::Unicode) << forced;
-        EXPECT_FALSE(plan.sendQueries) << forced;
-        EXPECT_EQ(plan.warning, std::string("landscape: LANDSCAPE_GRAPHICS=") + forced +
-                                    " does not pass through tmux or screen; the picture was drawn with characters");
-    }
-}
-
 TEST(PlanDetection, TheCharacterPictureSuitsTheTerminal) {
-    struct Case { const char* name; Environment environment; CharacterSet characters; ColourDepth colours; };
+    struct Case { const char* name; Environment environment; bool utf8; CharacterSet characters; ColourDepth colours; };
     const std::vector<Case> cases = {
-        {"xterm", {{"TERM", "xterm-256color"}}, CharacterSet::Braille, ColourDepth::Palette},
-        {"Linux console: no braille in its fonts", {{"TERM", "linux"}}, CharacterSet::HalfBlocks, ColourDepth::Palette},
-        {"truecolor", {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}, CharacterSet::Braille, ColourDepth::Exact},
-        {"24bit", {{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}}, CharacterSet::Braille, ColourDepth::Exact},
-        {"other COLORTERM", {{"TERM", "xterm-256color"}, {"COLORTERM", "yes"}}, CharacterSet::Braille, ColourDepth::Palette},
+        {"xterm", {{"TERM", "xterm-256color"}}, true, CharacterSet::Braille, ColourDepth::Palette},
+        {"Linux console: no braille in its fonts", {{"TERM", "linux"}}, true, CharacterSet::HalfBlocks, ColourDepth::Palette},
+        {"blocks chosen", {{"TERM", "xterm-256color"}, {"LANDSCAPE_GRAPHICS", "Blocks"}}, true, CharacterSet::HalfBlocks, ColourDepth::Palette},
+        {"a locale that is not UTF-8", {{"TERM", "xterm-256color"}}, false, CharacterSet::Ascii, ColourDepth::Palette},
+        {"not UTF-8 beats blocks", {{"TERM", "linux"}, {"LANDSCAPE_GRAPHICS", "blocks"}}, false, CharacterSet::Ascii, ColourDepth::Palette},
+        {"truecolor", {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}, true, CharacterSet::Braille, ColourDepth::Exact},
+        {"24bit", {{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}}, true, CharacterSet::Braille, ColourDepth::Exact},
+        {"other COLORTERM", {{"TERM", "xterm-256color"}, {"COLORTERM", "yes"}}, true, CharacterSet::Braille, ColourDepth::Palette},
     };
     for (const Case& c : cases) {
-        const DetectionPlan plan = planFor(c.environment);
+        const DetectionPlan plan = planDetection(
+            [&](const char* name) -> const char* {
+                auto found = c.environment.find(name);
+                return found == c.environment.end() ? nullptr : found->second.c_str();
+            },
+            LocalFacts{c.utf8, std::nullopt});
         EXPECT_EQ(plan.style.characters, c.characters) << c.name;
         EXPECT_EQ(plan.style.colours, c.colours) << c.name;
+        EXPECT_EQ(plan.warning, "") << c.name;
     }
 }
 
@@ -137,20 +143,86 @@ TEST(DetectionReplies, ChoosesTheBestMethodThatReplied) {
     }
 }
 
-TEST(DecideMethod, AMultiplexerThatAnsweredGetsCharactersEvenWhenAMethodWasForced) {
-    DetectionReplies tmux;
-    tmux.add({Kind::SecondaryAttributes, {84, 0, 0}, {}});
-    DetectionPlan forced = planFor({{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-256color"}});
+struct AbilitiesCase {
+    const char* name;
+    Environment environment;
+    std::vector<TerminalReply> replies;
+    std::optional<TmuxFacts> tmux;
+    PictureMethod method;
+    ColourDepth colours;
+    bool erasePaints = true;
+    bool throughTmux = false;
+    const char* warning = "";
+    std::optional<bool> backColourErase = std::nullopt;
+};
+
+TEST(DecideAbilities, AMultiplexerWinsOverEveryHintOfTheTerminalOutsideIt) {
+    const TerminalReply tmux{Kind::SecondaryAttributes, {84, 0, 0}, {}};
+    const TerminalReply screen{Kind::SecondaryAttributes, {83, 40900, 0}, {}};
+    const TerminalReply sixel = attributes({62, 4, 22}), plain = attributes({1, 2});
+    const Environment xterm = {{"TERM", "xterm-256color"}};
+    const char* screenWarning = "landscape: LANDSCAPE_GRAPHICS=sixel does not pass through tmux or screen; "
+                                "the picture was drawn with characters";
+    const char* tmuxWarning = "landscape: LANDSCAPE_GRAPHICS=kitty passes through tmux only with "
+                              "allow-passthrough on; the picture was drawn with characters";
+    const Environment truecolor = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
+    const std::vector<AbilitiesCase> cases = {
+        // Outside multiplexers: exact colours with every pixel method, or where COLORTERM says so.
+        {"sixel without COLORTERM", xterm, {sixel}, {}, PictureMethod::Sixel, ColourDepth::Exact},
+        {"kitty named, no COLORTERM", {{"KITTY_WINDOW_ID", "3"}}, {plain}, {}, PictureMethod::Kitty, ColourDepth::Exact},
+        {"characters without COLORTERM", xterm, {plain}, {}, PictureMethod::Unicode, ColourDepth::Palette},
+        {"characters with COLORTERM", truecolor, {plain}, {}, PictureMethod::Unicode, ColourDepth::Exact},
+        {"a terminfo entry without bce", xterm, {plain}, {}, PictureMethod::Unicode, ColourDepth::Palette, false, false, "", false},
+        // The multiplexer's answer beats the outer terminal's variables.
+        {"kitty window, tmux answers", {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}}, {tmux, plain}, {},
+         PictureMethod::Unicode, ColourDepth::Palette},
+        {"kitty TERM, screen answers", {{"TERM", "xterm-kitty"}}, {screen, plain}, {}, PictureMethod::Unicode,
+         ColourDepth::Palette, false},
+        {"screen over a sixel terminal", xterm, {screen, sixel}, {}, PictureMethod::Unicode, ColourDepth::Palette, false},
+        // Palette colours in multiplexers, whatever COLORTERM says; screen's erase paints nothing.
+        {"COLORTERM, screen answers", truecolor, {screen, plain}, {}, PictureMethod::Unicode, ColourDepth::Palette, false},
+        {"COLORTERM, STY", {{"STY", "1.pts-0.host"}, {"COLORTERM", "truecolor"}}, {}, {}, PictureMethod::Unicode,
+         ColourDepth::Palette, false},
+        {"COLORTERM in tmux, its entry without bce", {{"TMUX", "/t,1,0"}, {"TERM", "tmux-256color"}, {"COLORTERM", "truecolor"}},
+         {tmux, plain}, {}, PictureMethod::Unicode, ColourDepth::Palette, true, false, "", false},
+        {"forced sixel in screen", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm"}}, {screen, plain}, {},
+         PictureMethod::Unicode, ColourDepth::Palette, false, false, screenWarning},
+        // tmux passes the pixel picture on where it may and the terminal outside shows it.
+        {"tmux passthrough, kitty outside", xterm, {tmux, plain}, TmuxFacts{true, PictureMethod::Kitty},
+         PictureMethod::Kitty, ColourDepth::Palette, true, true},
+        {"tmux passthrough, forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TMUX", "/t,1,0"}}, {tmux, plain},
+         TmuxFacts{true, std::nullopt}, PictureMethod::Sixel, ColourDepth::Palette, true, true},
+        {"tmux passthrough, nothing known outside", xterm, {tmux, plain}, TmuxFacts{true, std::nullopt},
+         PictureMethod::Unicode, ColourDepth::Palette},
+        {"tmux without passthrough, kitty outside", xterm, {tmux, plain}, TmuxFacts{false, PictureMethod::Kitty},
+         PictureMethod::Unicode, ColourDepth::Palette},
+        {"tmux not reached, forced kitty", {{"LANDSCAPE_GRAPHICS", "kitty"}}, {tmux, plain}, std::nullopt,
+         PictureMethod::Unicode, ColourDepth::Palette, true, false, tmuxWarning},
+        {"forced blocks in tmux", {{"LANDSCAPE_GRAPHICS", "blocks"}}, {tmux, plain}, TmuxFacts{true, PictureMethod::Kitty},
+         PictureMethod::Unicode, ColourDepth::Palette},
+    };
+    for (const AbilitiesCase& c : cases) {
+        DetectionPlan plan = planFor(c.environment);
+        plan.backColourErase = c.backColourErase;
+        DetectionReplies replies;
+        for (const TerminalReply& reply : c.replies) replies.add(reply);
+        std::string warning;
+        const Abilities abilities = decideAbilities(plan, replies, c.tmux, warning);
+        EXPECT_EQ(abilities.method, c.method) << c.name;
+        EXPECT_EQ(abilities.style.colours, c.colours) << c.name;
+        EXPECT_EQ(abilities.erasePaints, c.erasePaints) << c.name;
+        EXPECT_EQ(abilities.throughTmux, c.throughTmux) << c.name;
+        EXPECT_EQ(warning, c.warning) << c.name;
+    }
+}
+
+TEST(DecideAbilities, AWarningGoesAfterTheEarlierOne) {
+    DetectionReplies screen;
+    screen.add({Kind::SecondaryAttributes, {83, 40900, 0}, {}});
     std::string warning = "earlier";
-    EXPECT_EQ(decideMethod(forced, tmux, warning), PictureMethod::Unicode);
-    EXPECT_EQ(warning, "earlier\nlandscape: LANDSCAPE_GRAPHICS=sixel does not pass through tmux or screen; "
+    decideAbilities(planFor({{"LANDSCAPE_GRAPHICS", "kitty"}}), screen, std::nullopt, warning);
+    EXPECT_EQ(warning, "earlier\nlandscape: LANDSCAPE_GRAPHICS=kitty does not pass through tmux or screen; "
                        "the picture was drawn with characters");
-    DetectionReplies xterm;
-    xterm.add({Kind::PrimaryAttributes, {62, 4}, {}});
-    warning.clear();
-    EXPECT_EQ(decideMethod(forced, xterm, warning), PictureMethod::Sixel);
-    EXPECT_EQ(decideMethod(planFor({{"TERM", "xterm-256color"}}), xterm, warning), PictureMethod::Sixel);
-    EXPECT_EQ(warning, "");
 }
 
 struct PixelCase {

@@ -132,14 +132,48 @@ TEST(TextView, TheCursorShowsAtTheCursorCellOnlyWhileVisible) {
 TEST(TextView, OnlyWhatFitsASmallTerminalIsPainted) {
     PaintedView painted;
     painted.size = {60, 20, 0, 0};
+    painted.screen.cursorRow = painted.screen.cursorColumn = 1;
     painted.paint();
     put(painted.screen, 21, 1, "hidden row");
     put(painted.screen, 3, 61, "hidden column");
-    painted.screen.cursorVisible = true;
-    painted.screen.cursorRow = 22;
-    EXPECT_EQ(painted.paint(), "");  // the cursor stays hidden: its cell is not shown
+    EXPECT_EQ(painted.paint(), "");
     put(painted.screen, 3, 55, "edge!!");
     EXPECT_EQ(painted.paint(), "\x1b[3;55Hedge!!");
+}
+
+TEST(TextView, ASmallTerminalKeepsTheCursorsRowAndColumnInView) {
+    PaintedView painted;
+    painted.size = {20, 8, 0, 0};
+    put(painted.screen, 11, 1, "Random Number Seed?");
+    painted.screen.cursorVisible = true;
+    painted.screen.cursorRow = 11;
+    painted.screen.cursorColumn = 21;
+    // Rows 4 to 11 and columns 2 to 21: the prompt on the last row, the cursor in the last column.
+    EXPECT_EQ(painted.paint(), clearAll + "\x1b[8;1Handom Number Seed? \x1b[?25h");
+    painted.size = standard;  // grown again: everything in its place
+    EXPECT_EQ(painted.paint(), clearAll + "\x1b[11;1HRandom Number Seed? ");
+}
+
+TEST(TextView, WhereErasingDoesNotPaintTheClearWritesEveryCell) {
+    TextView view(ColourDepth::Palette, false);
+    TextScreen screen;
+    std::string out;
+    view.paint(screen, {3, 2, 0, 0}, out);
+    EXPECT_EQ(out, clearAll + "\x1b[1;1H   \x1b[2;1H   \x1b[H" + hideCursor);
+}
+
+TEST(TextView, TheCursorIsLightGreyWhereTheTerminalTakesItsColour) {
+    TextScreen screen;
+    screen.cursorVisible = true;
+    for (const bool colour : {false, true}) {
+        TextView view(ColourDepth::Palette, true, colour);
+        std::string out;
+        view.paint(screen, standard, out);
+        EXPECT_EQ(out.find("\x1b]12;#aaaaaa\x1b\\") != std::string::npos, colour);
+        out.clear();
+        view.paint(screen, standard, out);
+        EXPECT_EQ(out, "") << "set once";
+    }
 }
 
 TEST(TextView, Row25IsShownOnlyWhenTheTerminalHasIt) {
