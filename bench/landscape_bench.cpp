@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/cycles.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "render/line_drawing.h"
@@ -18,12 +19,14 @@ using namespace landscape;
 
 void growAndDraw(benchmark::State& state) {
     const std::string levels = std::to_string(state.range(0));
+    const bench::CycleCount cycles;
     for (auto _ : state) {
         ScriptedPlatform platform({"1", levels});
         RunState run(platform);
         benchmark::DoNotOptimize(runProgram(run));
         benchmark::DoNotOptimize(run.graphics.pixels.data());
     }
+    cycles.report(state);
 }
 BENCHMARK(growAndDraw)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
 
@@ -95,3 +98,29 @@ void drawWholeLineAlone(benchmark::State& state) {
 BENCHMARK(drawWholeLineAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The projection alone: every point of the seed 1, N = 7 grid, as the walk
+// gives them to it (land at its height, sea on height 0).
+void projectGridPoints(benchmark::State& state) {
+    ScriptedPlatform platform({"1", "7"});
+    RunState run(platform);
+    runProgram(run);
+    NumericFaults faults;
+    const View view = makeView(run.params.view, faults);
+    std::vector<LandscapePoint> points;
+    for (Integer X = 0; X <= run.grid.E; ++X) {
+        for (Integer Y = 0; Y <= X; ++Y) {
+            const LandscapePosition position = gridPointPosition(faults, run.grid.E, X, Y);
+            const Integer V = run.grid.readHeight(X, Y);
+            points.push_back({position.XV, position.YV, Real(V < 0 ? 0 : V)});
+        }
+    }
+    const bench::CycleCount cycles;
+    for (auto _ : state) {
+        for (const LandscapePoint& point : points) benchmark::DoNotOptimize(projectPoint(view, point, faults));
+    }
+    cycles.report(state);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+    state.counters["points"] = static_cast<double>(points.size());
+}
+BENCHMARK(projectGridPoints)->Unit(benchmark::kMicrosecond);

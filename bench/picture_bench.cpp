@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "image/png_image.h"
+#include "bench/cycles.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "scripted/scripted_platform.h"
@@ -94,6 +95,7 @@ BENCHMARK(BM_PngScale4)->Unit(benchmark::kMicrosecond);
 void BM_EnterToPicture(benchmark::State& state) {
     const auto method = static_cast<PictureMethod>(state.range(0));
     std::string out;
+    const bench::CycleCount cycles;
     for (auto _ : state) {
         ScriptedPlatform platform({"1", "7"});
         RunState run(platform);
@@ -104,6 +106,7 @@ void BM_EnterToPicture(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     reportBytes(state, out);
+    cycles.report(state);
 }
 BENCHMARK(BM_EnterToPicture)
     ->ArgName("method")
