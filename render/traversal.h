@@ -5,6 +5,7 @@
 // point) and the pen; the walk alone hands the pen's strokes on to be drawn.
 
 #include "numbers/numeric.h"
+#include "render/grid_turns.h"
 #include "render/pen.h"
 #include "render/projection_cache.h"
 #include "render/sea.h"
@@ -38,7 +39,8 @@ template <typename DrawStroke>
 class GridWalk {
 public:
     GridWalk(const HeightGrid& grid, const View& view, NumericFaults& faults, DrawStroke draw)
-        : grid_(grid), view_(view), faults_(faults), draw_(draw), projections_(grid.E) {}
+        : grid_(grid), view_(view), faults_(faults), draw_(draw), projections_(grid.E),
+          turns_(GridTurns::forView(view)) {}
 
     // The columns, the rows, then the diagonals (X - Y constant).
     void walkAllFamilies() {
@@ -68,7 +70,7 @@ public:
         const SeaSplit split = clipToSea(sea_, pen_.startsPolyline(), pen_.colour(),
                                          {position.XV, position.YV, Real(V)}, faults_);
         if (split.crossing) draw(projectPoint(view_, split.crossing->point, faults_), split.crossing->colour);
-        draw(projectionOf(X, Y, split.point.point.ZV, split.point.point), split.point.colour);
+        draw(projectionOf(X, Y, split.point.point), split.point.colour);
     }
 
     // A point off the grid as the next vertex: through the sea clipper, the
@@ -83,11 +85,16 @@ private:
     void draw(Projection to, Integer colour) { draw_(pen_.strokeTo(to, colour)); }
 
     // Each grid point is drawn once in each family from the same landscape
-    // coordinates, so its projection is remembered.
-    Projection projectionOf(Integer X, Integer Y, Real ZV, LandscapePoint point) {
-        if (const auto known = projections_.find(X, Y, ZV)) return *known;
-        const Projection projection = projectPoint(view_, point, faults_);
-        projections_.remember(X, Y, ZV, projection);
+    // coordinates, so its projection is remembered; its turned position and
+    // its projection on the sea are kept even from one drawing to the next.
+    Projection projectionOf(Integer X, Integer Y, LandscapePoint point) {
+        const auto place = GridTurns::placeOf(grid_.E, X, Y);
+        if (place && point.ZV == 0) return turns_->onTheSea(*place, point.XV, point.YV, faults_);
+        if (const auto known = projections_.find(X, Y, point.ZV)) return *known;
+        const Projection projection = place ? projectTurned(view_, turns_->turned(*place, point.XV, point.YV, faults_),
+                                                            point.ZV, faults_)
+                                            : projectPoint(view_, point, faults_);
+        projections_.remember(X, Y, point.ZV, projection);
         return projection;
     }
 
@@ -96,6 +103,7 @@ private:
     NumericFaults& faults_;
     DrawStroke draw_;
     ProjectionCache projections_;
+    std::shared_ptr<GridTurns> turns_;
     SeaClipper sea_;
     Pen pen_;
 };

@@ -30,12 +30,8 @@ Real heightZeroTiltAngle(NumericFaults& faults, const ViewConstants& view, Real 
     return storeReal(faults, Extended(ANG) - Extended(view.A2));
 }
 
-struct Turned {
-    Real XV, YV;
-};
-
 // Turns (YV, XV) by A1 about the vertical axis.
-Turned turn(NumericFaults& faults, const ViewConstants& view, Real XV, Real YV) {
+TurnedPosition turn(NumericFaults& faults, const ViewConstants& view, Real XV, Real YV) {
     const Real ANG = angleOf(faults, view.PI, YV, XV);
     const Real A = storeReal(faults, Extended(view.A1) + Extended(ANG));
     const Real RAD = distance(faults, YV, XV);
@@ -75,15 +71,22 @@ View makeView(const ViewConstants& constants, NumericFaults& faults) {
     return view;
 }
 
-Projection projectPoint(const View& view, LandscapePoint point, NumericFaults& faults) {
-    const Real YV = storeReal(faults, Extended(view.KY) * Extended(point.YV));
-    const Real XV = storeReal(faults, Extended(view.KX) * Extended(point.XV));
-    const Real ZV = storeReal(faults, Extended(view.KZ) * Extended(point.ZV));
-    const Turned turned = turn(faults, view.constants, XV, YV);
-    const Real tiltedZV = tilt(faults, view, turned.YV, ZV);
+TurnedPosition turnPosition(const View& view, Real XV, Real YV, NumericFaults& faults) {
+    const Real scaledYV = storeReal(faults, Extended(view.KY) * Extended(YV));
+    const Real scaledXV = storeReal(faults, Extended(view.KX) * Extended(XV));
+    return turn(faults, view.constants, scaledXV, scaledYV);
+}
+
+Projection projectTurned(const View& view, TurnedPosition turned, Real ZV, NumericFaults& faults) {
+    const Real scaledZV = storeReal(faults, Extended(view.KZ) * Extended(ZV));
+    const Real tiltedZV = tilt(faults, view, turned.YV, scaledZV);
     const Real PX = storeReal(faults, floorReal(turned.XV));
     const Real PY = storeReal(faults, floorReal(tiltedZV));
     return {PX, PY};
+}
+
+Projection projectPoint(const View& view, LandscapePoint point, NumericFaults& faults) {
+    return projectTurned(view, turnPosition(view, point.XV, point.YV, faults), point.ZV, faults);
 }
 
 }  // namespace landscape

@@ -49,4 +49,14 @@ View makeView(const ViewConstants& constants, NumericFaults& faults);
 // but a fault, which stops at the step's check.
 Projection projectPoint(const View& view, LandscapePoint point, NumericFaults& faults);
 
+// The projection in its two parts: the position (XV, YV) scaled and turned
+// about the vertical axis, which the height leaves alone; then the height
+// scaled, the point tilted and the result floored. Scaling by KX, KY and KZ
+// (all below 1) never faults, so the order of the scalings is free.
+struct TurnedPosition {
+    Real XV = 0, YV = 0;
+};
+TurnedPosition turnPosition(const View& view, Real XV, Real YV, NumericFaults& faults);
+Projection projectTurned(const View& view, TurnedPosition turned, Real ZV, NumericFaults& faults);
+
 }  // namespace landscape

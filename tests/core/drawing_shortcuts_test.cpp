@@ -10,6 +10,7 @@
 #include "test_support.h"
 
 #include "numbers/numeric.h"
+#include "render/grid_turns.h"
 #include "render/line_drawing.h"
 #include "render/projection_cache.h"
 #include "render/traversal.h"
@@ -86,6 +87,41 @@ TEST(ProjectionCacheTest, GivesBackOnlyWhatWasWorkedOutForThatHeight) {
     ProjectionCache tooLarge(256);
     tooLarge.remember(1, 0, 0, {1, 1});
     EXPECT_FALSE(tooLarge.find(1, 0, 0));
+}
+
+// The table is filled by the largest grid first, then read and filled by
+// smaller ones: every entry is what the projection works out for that point.
+TEST(GridTurnsTest, EverySideReadsTheProjectionsOwnValues) {
+    NumericFaults faults;
+    ViewConstants constants;
+    constants.PI = storeReal(faults, 3.1416);
+    constants.A1 = storeReal(faults, divide(faults, Extended(30) * Extended(constants.PI), 180));
+    constants.A2 = storeReal(faults, Extended(1.2) * Extended(constants.A1));
+    const View view = makeView(constants, faults);
+    GridTurns table(view);
+    const auto bits = [](Real v) { return std::bit_cast<std::uint32_t>(v); };
+    for (const Integer E : {128, 8, 64, 1, 128}) {
+        for (Integer X = 0; X <= E; ++X) {
+            for (Integer Y = 0; Y <= X; ++Y) {
+                const auto place = GridTurns::placeOf(E, X, Y);
+                ASSERT_TRUE(place);
+                const LandscapePosition at = gridPointPosition(faults, E, X, Y);
+                const TurnedPosition turned = table.turned(*place, at.XV, at.YV, faults);
+                const TurnedPosition expected = turnPosition(view, at.XV, at.YV, faults);
+                ASSERT_EQ(bits(turned.XV), bits(expected.XV)) << "E " << E << " point " << X << ',' << Y;
+                ASSERT_EQ(bits(turned.YV), bits(expected.YV)) << "E " << E << " point " << X << ',' << Y;
+                const Projection sea = table.onTheSea(*place, at.XV, at.YV, faults);
+                const Projection expectedSea = projectPoint(view, {at.XV, at.YV, 0}, faults);
+                ASSERT_EQ(bits(sea.PX), bits(expectedSea.PX)) << "E " << E << " point " << X << ',' << Y;
+                ASSERT_EQ(bits(sea.PY), bits(expectedSea.PY)) << "E " << E << " point " << X << ',' << Y;
+            }
+        }
+    }
+    ASSERT_FALSE(faults.pending());
+    EXPECT_FALSE(GridTurns::placeOf(3, 1, 0));    // not a power of two
+    EXPECT_FALSE(GridTurns::placeOf(256, 1, 0));  // larger than any grid
+    EXPECT_FALSE(GridTurns::placeOf(8, 2, 3));    // outside the triangle
+    EXPECT_FALSE(GridTurns::placeOf(8, 9, 0));
 }
 
 }  // namespace
