@@ -61,20 +61,23 @@ void BM_Kitty(benchmark::State& state) {
 }
 BENCHMARK(BM_Kitty)->Unit(benchmark::kMicrosecond);
 
-void BM_Unicode200x60(benchmark::State& state) {
+void BM_Unicode(benchmark::State& state) {
     const GraphicsScreen& picture = landscapePicture();
     const auto set = static_cast<CharacterSet>(state.range(0));
+    const TerminalSize window{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), 0, 0};
     std::string out;
     for (auto _ : state) {
-        out = unicodeShowPicture(picture, {200, 60}, CharacterStyle{set, ColourDepth::Palette});
+        out = unicodeShowPicture(picture, window, CharacterStyle{set, ColourDepth::Palette});
         benchmark::DoNotOptimize(out.data());
     }
     reportBytes(state, out);
 }
-BENCHMARK(BM_Unicode200x60)
-    ->ArgName("set")
-    ->Arg(static_cast<int>(CharacterSet::Braille))
-    ->Arg(static_cast<int>(CharacterSet::HalfBlocks))
+BENCHMARK(BM_Unicode)
+    ->ArgNames({"set", "columns", "rows"})
+    ->Args({static_cast<int>(CharacterSet::Braille), 200, 60})
+    ->Args({static_cast<int>(CharacterSet::HalfBlocks), 200, 60})
+    ->Args({static_cast<int>(CharacterSet::Braille), 300, 90})
+    ->Args({static_cast<int>(CharacterSet::Braille), 80, 24})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_PngScale4(benchmark::State& state) {
