@@ -8,10 +8,11 @@
 namespace landscape::bench {
 namespace {
 
-// Seconds of this thread's CPU time, the clock of the benchmarks' CPU time.
-double threadSeconds() {
+// Seconds of the process's CPU time: a benchmark's own work, even where it
+// runs on threads of its own.
+double processSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
@@ -21,14 +22,14 @@ double threadSeconds() {
 double secondsForAdditions(std::uint64_t rounds) {
     std::uint64_t sum = 0, step = 1;
     benchmark::DoNotOptimize(step);
-    const double start = threadSeconds();
+    const double start = processSeconds();
     for (std::uint64_t i = 0; i < rounds; ++i) {
         for (int k = 0; k < 8; ++k) {
             sum += step;
             asm volatile("" : "+r"(sum));
         }
     }
-    const double seconds = threadSeconds() - start;
+    const double seconds = processSeconds() - start;
     benchmark::DoNotOptimize(sum);
     return seconds;
 }
@@ -48,10 +49,10 @@ double cyclesPerSecond() {
     return rate;
 }
 
-CycleCount::CycleCount() : startSeconds_((cyclesPerSecond(), threadSeconds())) {}
+CycleCount::CycleCount() : startSeconds_((cyclesPerSecond(), processSeconds())) {}
 
 void CycleCount::report(benchmark::State& state) const {
-    const double seconds = threadSeconds() - startSeconds_;
+    const double seconds = processSeconds() - startSeconds_;
     state.counters["cycles"] = seconds * cyclesPerSecond() / static_cast<double>(state.iterations());
 }
 

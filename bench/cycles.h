@@ -15,7 +15,7 @@ namespace landscape::bench {
 double cyclesPerSecond();
 
 // Started right before a benchmark's loop; afterwards adds the counter
-// "cycles": processor cycles per iteration, from this thread's CPU time
+// "cycles": processor cycles per iteration, from the process's CPU time
 // and the measured clock rate.
 class CycleCount {
 public:

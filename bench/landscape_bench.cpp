@@ -2,6 +2,7 @@
 // its own.
 #include <benchmark/benchmark.h>
 
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,24 @@ void growAndDraw(benchmark::State& state) {
     cycles.report(state);
 }
 BENCHMARK(growAndDraw)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// The first landscape drawn on a thread, as a new process draws it: nothing
+// kept from an earlier drawing (render/grid_turns.h). Each run has a thread
+// of its own; starting it is a small part of the time.
+void growAndDrawFirst(benchmark::State& state) {
+    const std::string levels = std::to_string(state.range(0));
+    const bench::CycleCount cycles;
+    for (auto _ : state) {
+        std::thread([&] {
+            ScriptedPlatform platform({"1", levels});
+            RunState run(platform);
+            benchmark::DoNotOptimize(runProgram(run));
+            benchmark::DoNotOptimize(run.graphics.pixels.data());
+        }).join();
+    }
+    cycles.report(state);
+}
+BENCHMARK(growAndDrawFirst)->Arg(7)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The strokes of the seed 1, N = 7 picture, in drawing order, as the walk
 // over the grid hands them to be drawn.
