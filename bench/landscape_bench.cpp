@@ -31,6 +31,26 @@ void growAndDraw(benchmark::State& state) {
 }
 BENCHMARK(growAndDraw)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
 
+// Another landscape each time (seeds 1 to 8 in turn): growAndDraw draws the
+// same one again and again, and so finds every projection of its land
+// remembered from the drawing before (render/grid_projections.h); here only
+// the turned positions and the sea's projections carry over, as when the
+// program draws landscape after landscape.
+void growAndDrawSeeds(benchmark::State& state) {
+    const std::string levels = std::to_string(state.range(0));
+    int seed = 0;
+    const bench::CycleCount cycles;
+    for (auto _ : state) {
+        ScriptedPlatform platform({std::to_string(seed % 8 + 1), levels});
+        ++seed;
+        RunState run(platform);
+        benchmark::DoNotOptimize(runProgram(run));
+        benchmark::DoNotOptimize(run.graphics.pixels.data());
+    }
+    cycles.report(state);
+}
+BENCHMARK(growAndDrawSeeds)->Arg(7)->Unit(benchmark::kMillisecond);
+
 // The first landscape drawn on a thread, as a new process draws it: nothing
 // kept from an earlier drawing (render/grid_turns.h). Each run has a thread
 // of its own; starting it is a small part of the time.

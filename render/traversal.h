@@ -5,9 +5,8 @@
 // point) and the pen; the walk alone hands the pen's strokes on to be drawn.
 
 #include "numbers/numeric.h"
-#include "render/grid_turns.h"
+#include "render/grid_projections.h"
 #include "render/pen.h"
-#include "render/projection_cache.h"
 #include "render/sea.h"
 #include "render/view.h"
 #include "screens/graphics_screen.h"
@@ -39,8 +38,8 @@ template <typename DrawStroke>
 class GridWalk {
 public:
     GridWalk(const HeightGrid& grid, const View& view, NumericFaults& faults, DrawStroke draw)
-        : grid_(grid), view_(view), faults_(faults), draw_(draw), projections_(grid.E),
-          turns_(GridTurns::forView(view)) {}
+        : grid_(grid), view_(view), faults_(faults), draw_(draw),
+          projections_(GridProjections::forView(view)) {}
 
     // The columns, the rows, then the diagonals (X - Y constant).
     void walkAllFamilies() {
@@ -85,25 +84,18 @@ private:
     void draw(Projection to, Integer colour) { draw_(pen_.strokeTo(to, colour)); }
 
     // Each grid point is drawn once in each family from the same landscape
-    // coordinates, so its projection is remembered; its turned position and
-    // its projection on the sea are kept even from one drawing to the next.
+    // coordinates, and landscape after landscape from the same place: its
+    // projection is remembered.
     Projection projectionOf(Integer X, Integer Y, LandscapePoint point) {
-        const auto place = GridTurns::placeOf(grid_.E, X, Y);
-        if (place && point.ZV == 0) return turns_->onTheSea(*place, point.XV, point.YV, faults_);
-        if (const auto known = projections_.find(X, Y, point.ZV)) return *known;
-        const Projection projection = place ? projectTurned(view_, turns_->turned(*place, point.XV, point.YV, faults_),
-                                                            point.ZV, faults_)
-                                            : projectPoint(view_, point, faults_);
-        projections_.remember(X, Y, point.ZV, projection);
-        return projection;
+        const auto place = GridProjections::placeOf(grid_.E, X, Y);
+        return place ? projections_->project(*place, point, faults_) : projectPoint(view_, point, faults_);
     }
 
     const HeightGrid& grid_;
     const View& view_;
     NumericFaults& faults_;
     DrawStroke draw_;
-    ProjectionCache projections_;
-    std::shared_ptr<GridTurns> turns_;
+    std::shared_ptr<GridProjections> projections_;
     SeaClipper sea_;
     Pen pen_;
 };
