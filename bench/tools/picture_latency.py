@@ -8,9 +8,10 @@ never waits for a reply that does not come. For each kind: RUNS runs of
 `landscape` with seed 1 and LEVELS levels, sixel and kitty in a 128 x 48
 window, characters in a 300 x 90 one, of 10 x 20 pixel cells; the picture
 has ended when nothing more comes for a quarter of a second. Prints the
-minimum and median in milliseconds, and with --memory the largest peak
-memory of the runs (/usr/bin/time -v around the program).
-    bench/tools/picture_latency.py [--memory] build/landscape [RUNS] [LEVELS]"""
+minimum and median in milliseconds, and with --memory the peak memory of
+one more run (/usr/bin/time -v around the program); --window CxR gives
+every kind a window of C x R cells.
+    bench/tools/picture_latency.py [--memory] [--window CxR] build/landscape [RUNS] [LEVELS]"""
 import fcntl
 import os
 import pty
@@ -151,6 +152,12 @@ def main():
     arguments = sys.argv[1:]
     memory = "--memory" in arguments
     arguments = [a for a in arguments if a != "--memory"]
+    if "--window" in arguments:
+        at = arguments.index("--window")
+        columns, rows = (int(n) for n in arguments[at + 1].split("x"))
+        for kind, (_, _, start) in list(KINDS.items()):
+            KINDS[kind] = (columns, rows, start)
+        del arguments[at:at + 2]
     program = arguments[0]
     runs = int(arguments[1]) if len(arguments) > 1 else 20
     levels = arguments[2] if len(arguments) > 2 else "7"
