@@ -1,5 +1,9 @@
 #include "render/grid_projections.h"
 
+#include <bit>
+
+#include "render/traversal.h"
+
 namespace landscape {
 
 std::shared_ptr<GridProjections> GridProjections::forView(const View& view) {
@@ -17,9 +21,8 @@ bool GridProjections::madeFor(const View& view) const {
 }
 
 std::optional<GridProjections::Place> GridProjections::placeOf(Integer E, Integer X, Integer Y) {
-    int shift = 0;
-    while (shift <= 7 && (largestSide >> shift) != E) ++shift;
-    if (shift > 7 || !(0 <= Y && Y <= X && X <= E)) return std::nullopt;
+    if (E < 1 || E > largestSide || (E & (E - 1)) != 0 || !(0 <= Y && Y <= X && X <= E)) return std::nullopt;
+    const int shift = std::countr_zero(static_cast<unsigned>(largestSide)) - std::countr_zero(static_cast<unsigned>(E));
     const int x = X << shift, y = Y << shift;
     return Place{x * (x + 1) / 2 + y};
 }
@@ -27,10 +30,34 @@ std::optional<GridProjections::Place> GridProjections::placeOf(Integer E, Intege
 TurnedPosition GridProjections::turned(Place place, LandscapePoint point, NumericFaults& faults) {
     Slot& slot = slots_[place.index];
     if (!test(turnedKnown_, place.index)) {
-        slot.turned = turnPosition(view_, point.XV, point.YV, faults);
-        set(turnedKnown_, place.index);
+        remember(place, turnPosition(view_, point.XV, point.YV, faults));
     }
     return slot.turned;
+}
+
+void GridProjections::turnGrid(Integer E, NumericFaults& faults) {
+    struct Waiting {
+        Place place;
+        LandscapePosition position;
+    };
+    std::optional<Waiting> waiting;
+    for (Integer X = 0; X <= E; ++X) {
+        for (Integer Y = 0; Y <= X; ++Y) {
+            const auto place = placeOf(E, X, Y);
+            if (!place || test(turnedKnown_, place->index)) continue;
+            const LandscapePosition position = gridPointPosition(faults, E, X, Y);
+            if (!waiting) {
+                waiting = Waiting{*place, position};
+                continue;
+            }
+            const auto both = turnTwoPositions(view_, {waiting->position.XV, position.XV},
+                                               {waiting->position.YV, position.YV}, faults);
+            remember(waiting->place, both[0]);
+            remember(*place, both[1]);
+            waiting.reset();
+        }
+    }
+    if (waiting) turned(waiting->place, {waiting->position.XV, waiting->position.YV, 0}, faults);
 }
 
 Projection GridProjections::project(Place place, LandscapePoint point, NumericFaults& faults) {

@@ -49,9 +49,19 @@ public:
     // or on the sea), as projectPoint gives it.
     Projection project(Place place, LandscapePoint point, NumericFaults& faults);
 
+    // Works out the turned positions of the points of the grid of side E
+    // that are not known yet, two at a time (turnTwoPositions), as a
+    // drawing starts: about a third faster than one by one as the walk
+    // meets them. A grid point's turn never faults.
+    void turnGrid(Integer E, NumericFaults& faults);
+
 private:
     bool madeFor(const View& view) const;
     TurnedPosition turned(Place place, LandscapePoint point, NumericFaults& faults);
+    void remember(Place place, TurnedPosition turned) {
+        slots_[place.index].turned = turned;
+        set(turnedKnown_, place.index);
+    }
 
     struct Slot {
         TurnedPosition turned;

@@ -44,6 +44,7 @@ public:
     // The columns, the rows, then the diagonals (X - Y constant).
     void walkAllFamilies() {
         const Integer E = grid_.E;
+        projections_->turnGrid(E, faults_);
         for (CountingLoop X(0, E); X.running(); X.advance()) {
             pen_.startPolyline();
             for (CountingLoop Y(0, X.value()); Y.running(); Y.advance()) plotGridPoint(X.value(), Y.value());

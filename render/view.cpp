@@ -77,6 +77,23 @@ TurnedPosition turnPosition(const View& view, Real XV, Real YV, NumericFaults& f
     return turn(faults, view.constants, scaledXV, scaledYV);
 }
 
+std::array<TurnedPosition, 2> turnTwoPositions(const View& view, std::array<Real, 2> XV, std::array<Real, 2> YV,
+                                               NumericFaults& faults) {
+    const ViewConstants& constants = view.constants;
+    std::array<Real, 2> scaledXV, scaledYV, ANG, A, RAD;
+    std::array<SineAndCosine, 2> turned;
+    std::array<TurnedPosition, 2> out;
+    for (int k = 0; k < 2; ++k) scaledYV[k] = storeReal(faults, Extended(view.KY) * Extended(YV[k]));
+    for (int k = 0; k < 2; ++k) scaledXV[k] = storeReal(faults, Extended(view.KX) * Extended(XV[k]));
+    for (int k = 0; k < 2; ++k) ANG[k] = angleOf(faults, constants.PI, scaledYV[k], scaledXV[k]);
+    for (int k = 0; k < 2; ++k) A[k] = storeReal(faults, Extended(constants.A1) + Extended(ANG[k]));
+    for (int k = 0; k < 2; ++k) RAD[k] = distance(faults, scaledYV[k], scaledXV[k]);
+    for (int k = 0; k < 2; ++k) turned[k] = sinCosReal(faults, A[k]);
+    for (int k = 0; k < 2; ++k) out[k].YV = storeReal(faults, turned[k].cosine * Extended(RAD[k]));
+    for (int k = 0; k < 2; ++k) out[k].XV = storeReal(faults, turned[k].sine * Extended(RAD[k]));
+    return out;
+}
+
 Projection projectTurned(const View& view, TurnedPosition turned, Real ZV, NumericFaults& faults) {
     const Real scaledZV = storeReal(faults, Extended(view.KZ) * Extended(ZV));
     const Real tiltedZV = tilt(faults, view, turned.YV, scaledZV);

@@ -12,6 +12,8 @@
 //               turned, and its distance from the axis
 //   PX, PY      the projected position, whole numbers, before the flip
 
+#include <array>
+
 #include "numbers/numeric.h"
 
 namespace landscape {
@@ -58,5 +60,12 @@ struct TurnedPosition {
 };
 TurnedPosition turnPosition(const View& view, Real XV, Real YV, NumericFaults& faults);
 Projection projectTurned(const View& view, TurnedPosition turned, Real ZV, NumericFaults& faults);
+
+// The turned positions of two points, the same as two turnPosition calls,
+// worked out step by step together: each step's long chain of dependent
+// operations overlaps with the other point's. Only for points whose turn
+// cannot fault (finite positions), as the steps of the two interleave.
+std::array<TurnedPosition, 2> turnTwoPositions(const View& view, std::array<Real, 2> XV, std::array<Real, 2> YV,
+                                               NumericFaults& faults);
 
 }  // namespace landscape

@@ -107,6 +107,27 @@ TEST(GridProjectionsTest, EverySideAndHeightGetsTheProjectionsOwnValue) {
     ASSERT_FALSE(faults.pending());
 }
 
+// Turned two at a time as a drawing starts (an odd count of points leaves
+// one to turn alone), then read by a larger grid, half of whose points are
+// new to the table.
+TEST(GridProjectionsTest, TurnsWorkedOutForAGridAreThoseOfEachPoint) {
+    NumericFaults faults;
+    const View view = theProgramsView(faults);
+    GridProjections table(view);
+    table.turnGrid(1, faults);  // 3 points
+    table.turnGrid(64, faults);
+    for (Integer X = 0; X <= 128; ++X) {
+        for (Integer Y = 0; Y <= X; ++Y) {
+            const LandscapePosition at = gridPointPosition(faults, 128, X, Y);
+            const LandscapePoint point{at.XV, at.YV, Real(X % 7 == 0 ? 0 : 300 - X)};
+            ASSERT_TRUE(sameProjection(table.project(*GridProjections::placeOf(128, X, Y), point, faults),
+                                       projectPoint(view, point, faults)))
+                << "point " << X << ',' << Y;
+        }
+    }
+    ASSERT_FALSE(faults.pending());
+}
+
 TEST(GridProjectionsTest, PlacesAreOnlyThoseOfGridPoints) {
     ASSERT_TRUE(GridProjections::placeOf(128, 128, 128));
     EXPECT_EQ(GridProjections::placeOf(128, 128, 128)->index, 129 * 130 / 2 - 1);  // the last slot
