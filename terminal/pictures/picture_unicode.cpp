@@ -86,12 +86,14 @@ Areas countAreas(const GraphicsScreen& screen, int dotsWide, int dotsHigh, CellD
                 const std::uint8_t* pixels = &screen.pixels[static_cast<std::size_t>(row) * GraphicsScreen::width];
                 for (int x = 0; x < GraphicsScreen::width; ++x) underColumn[x] += pixelCount[pixels[x] & 3];
             }
-            for (int i = 0; i < dotsWide; ++i) {
-                PackedCounts dot = 0;
-                for (int x = columns[i].first; x < columns[i].last; ++x) dot += underColumn[x];
-                const int x = i / perArea.wide;
-                if (dot != 0) areas.setDots[areas.at(x, y)] |= static_cast<std::uint8_t>(dotBit(i % perArea.wide, j));
-                rowOfAreas[x] += dot;
+            for (int x = 0; x < areas.wide; ++x) {
+                for (int k = 0; k < perArea.wide; ++k) {
+                    const Span under = columns[static_cast<std::size_t>(x) * perArea.wide + k];
+                    PackedCounts dot = 0;
+                    for (int column = under.first; column < under.last; ++column) dot += underColumn[column];
+                    if (dot != 0) areas.setDots[areas.at(x, y)] |= static_cast<std::uint8_t>(dotBit(k, j));
+                    rowOfAreas[x] += dot;
+                }
             }
         }
         for (int x = 0; x < areas.wide; ++x) {
