@@ -9,9 +9,9 @@
 //   heights, and is kept once worked out;
 // - its projection is kept with the height it was worked out for (a point
 //   on the sea keeps its one from landscape to landscape).
-// Nothing is worked out in advance, and nothing is cleared: a bit per slot
-// tells what it holds, so a drawing costs no more than without the table
-// and touches only the slots it uses.
+// Nothing is worked out beyond what a drawing needs (its grid's turns, at
+// its start), and nothing is cleared: a bit per slot tells what it holds,
+// so a drawing touches only the slots it uses.
 //
 // A grid of side E = 2^k has its points at the places of every 2^(7-k)-th
 // point of the largest grid, with exactly the same coordinates
