@@ -2,9 +2,11 @@
 // its own.
 #include <benchmark/benchmark.h>
 
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "bench/cycles.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "render/line_drawing.h"
@@ -18,14 +20,54 @@ using namespace landscape;
 
 void growAndDraw(benchmark::State& state) {
     const std::string levels = std::to_string(state.range(0));
+    const bench::CycleCount cycles;
     for (auto _ : state) {
         ScriptedPlatform platform({"1", levels});
         RunState run(platform);
         benchmark::DoNotOptimize(runProgram(run));
         benchmark::DoNotOptimize(run.graphics.pixels.data());
     }
+    cycles.report(state);
 }
 BENCHMARK(growAndDraw)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// Another landscape each time (seeds 1 to 8 in turn): growAndDraw draws the
+// same one again and again, and so finds every projection of its land
+// remembered from the drawing before (render/grid_projections.h); here only
+// the turned positions and the sea's projections carry over, as when the
+// program draws landscape after landscape.
+void growAndDrawSeeds(benchmark::State& state) {
+    const std::string levels = std::to_string(state.range(0));
+    int seed = 0;
+    const bench::CycleCount cycles;
+    for (auto _ : state) {
+        ScriptedPlatform platform({std::to_string(seed % 8 + 1), levels});
+        ++seed;
+        RunState run(platform);
+        benchmark::DoNotOptimize(runProgram(run));
+        benchmark::DoNotOptimize(run.graphics.pixels.data());
+    }
+    cycles.report(state);
+}
+BENCHMARK(growAndDrawSeeds)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// The first landscape drawn on a thread, as a new process draws it: nothing
+// kept from an earlier drawing (render/grid_turns.h). Each run has a thread
+// of its own; starting it is a small part of the time.
+void growAndDrawFirst(benchmark::State& state) {
+    const std::string levels = std::to_string(state.range(0));
+    const bench::CycleCount cycles;
+    for (auto _ : state) {
+        std::thread([&] {
+            ScriptedPlatform platform({"1", levels});
+            RunState run(platform);
+            benchmark::DoNotOptimize(runProgram(run));
+            benchmark::DoNotOptimize(run.graphics.pixels.data());
+        }).join();
+    }
+    cycles.report(state);
+}
+BENCHMARK(growAndDrawFirst)->Arg(7)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The strokes of the seed 1, N = 7 picture, in drawing order, as the walk
 // over the grid hands them to be drawn.
@@ -95,3 +137,29 @@ void drawWholeLineAlone(benchmark::State& state) {
 BENCHMARK(drawWholeLineAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The projection alone: every point of the seed 1, N = 7 grid, as the walk
+// gives them to it (land at its height, sea on height 0).
+void projectGridPoints(benchmark::State& state) {
+    ScriptedPlatform platform({"1", "7"});
+    RunState run(platform);
+    runProgram(run);
+    NumericFaults faults;
+    const View view = makeView(run.params.view, faults);
+    std::vector<LandscapePoint> points;
+    for (Integer X = 0; X <= run.grid.E; ++X) {
+        for (Integer Y = 0; Y <= X; ++Y) {
+            const LandscapePosition position = gridPointPosition(faults, run.grid.E, X, Y);
+            const Integer V = run.grid.readHeight(X, Y);
+            points.push_back({position.XV, position.YV, Real(V < 0 ? 0 : V)});
+        }
+    }
+    const bench::CycleCount cycles;
+    for (auto _ : state) {
+        for (const LandscapePoint& point : points) benchmark::DoNotOptimize(projectPoint(view, point, faults));
+    }
+    cycles.report(state);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+    state.counters["points"] = static_cast<double>(points.size());
+}
+BENCHMARK(projectGridPoints)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "image/png_image.h"
+#include "bench/cycles.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "scripted/scripted_platform.h"
@@ -60,20 +61,23 @@ void BM_Kitty(benchmark::State& state) {
 }
 BENCHMARK(BM_Kitty)->Unit(benchmark::kMicrosecond);
 
-void BM_Unicode200x60(benchmark::State& state) {
+void BM_Unicode(benchmark::State& state) {
     const GraphicsScreen& picture = landscapePicture();
     const auto set = static_cast<CharacterSet>(state.range(0));
+    const TerminalSize window{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), 0, 0};
     std::string out;
     for (auto _ : state) {
-        out = unicodeShowPicture(picture, {200, 60}, CharacterStyle{set, ColourDepth::Palette});
+        out = unicodeShowPicture(picture, window, CharacterStyle{set, ColourDepth::Palette});
         benchmark::DoNotOptimize(out.data());
     }
     reportBytes(state, out);
 }
-BENCHMARK(BM_Unicode200x60)
-    ->ArgName("set")
-    ->Arg(static_cast<int>(CharacterSet::Braille))
-    ->Arg(static_cast<int>(CharacterSet::HalfBlocks))
+BENCHMARK(BM_Unicode)
+    ->ArgNames({"set", "columns", "rows"})
+    ->Args({static_cast<int>(CharacterSet::Braille), 200, 60})
+    ->Args({static_cast<int>(CharacterSet::HalfBlocks), 200, 60})
+    ->Args({static_cast<int>(CharacterSet::Braille), 300, 90})
+    ->Args({static_cast<int>(CharacterSet::Braille), 80, 24})
     ->Unit(benchmark::kMicrosecond);
 
 // --png with --scale K: each row is repeated, 1.2K times on average.
@@ -95,6 +99,7 @@ BENCHMARK(BM_PngScale)->ArgName("scale")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(b
 void BM_EnterToPicture(benchmark::State& state) {
     const auto method = static_cast<PictureMethod>(state.range(0));
     std::string out;
+    const bench::CycleCount cycles;
     for (auto _ : state) {
         ScriptedPlatform platform({"1", "7"});
         RunState run(platform);
@@ -105,6 +110,7 @@ void BM_EnterToPicture(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     reportBytes(state, out);
+    cycles.report(state);
 }
 BENCHMARK(BM_EnterToPicture)
     ->ArgName("method")

@@ -5,8 +5,8 @@
 // point) and the pen; the walk alone hands the pen's strokes on to be drawn.
 
 #include "numbers/numeric.h"
+#include "render/grid_projections.h"
 #include "render/pen.h"
-#include "render/projection_cache.h"
 #include "render/sea.h"
 #include "render/view.h"
 #include "screens/graphics_screen.h"
@@ -38,11 +38,13 @@ template <typename DrawStroke>
 class GridWalk {
 public:
     GridWalk(const HeightGrid& grid, const View& view, NumericFaults& faults, DrawStroke draw)
-        : grid_(grid), view_(view), faults_(faults), draw_(draw), projections_(grid.E) {}
+        : grid_(grid), view_(view), faults_(faults), draw_(draw),
+          projections_(GridProjections::forView(view)) {}
 
     // The columns, the rows, then the diagonals (X - Y constant).
     void walkAllFamilies() {
         const Integer E = grid_.E;
+        projections_->turnGrid(E, faults_);
         for (CountingLoop X(0, E); X.running(); X.advance()) {
             pen_.startPolyline();
             for (CountingLoop Y(0, X.value()); Y.running(); Y.advance()) plotGridPoint(X.value(), Y.value());
@@ -68,7 +70,7 @@ public:
         const SeaSplit split =
             clipToSea(sea_, pen_.startsPolyline(), pen_.colour(), {position.XV, position.YV, Real(V)}, faults_);
         if (split.crossing) draw(projectPoint(view_, split.crossing->point, faults_), split.crossing->colour);
-        draw(projectionOf(X, Y, split.point.point.ZV, split.point.point), split.point.colour);
+        draw(projectionOf(X, Y, split.point.point), split.point.colour);
     }
 
     // A point off the grid as the next vertex: through the sea clipper, the
@@ -83,19 +85,18 @@ private:
     void draw(Projection to, Integer colour) { draw_(pen_.strokeTo(to, colour)); }
 
     // Each grid point is drawn once in each family from the same landscape
-    // coordinates, so its projection is remembered.
-    Projection projectionOf(Integer X, Integer Y, Real ZV, LandscapePoint point) {
-        if (const auto known = projections_.find(X, Y, ZV)) return *known;
-        const Projection projection = projectPoint(view_, point, faults_);
-        projections_.remember(X, Y, ZV, projection);
-        return projection;
+    // coordinates, and landscape after landscape from the same place: its
+    // projection is remembered.
+    Projection projectionOf(Integer X, Integer Y, LandscapePoint point) {
+        const auto place = GridProjections::placeOf(grid_.E, X, Y);
+        return place ? projections_->project(*place, point, faults_) : projectPoint(view_, point, faults_);
     }
 
     const HeightGrid& grid_;
     const View& view_;
     NumericFaults& faults_;
     DrawStroke draw_;
-    ProjectionCache projections_;
+    std::shared_ptr<GridProjections> projections_;
     SeaClipper sea_;
     Pen pen_;
 };

@@ -30,12 +30,8 @@ Real heightZeroTiltAngle(NumericFaults& faults, const ViewConstants& view, Real 
     return storeReal(faults, Extended(ANG) - Extended(view.A2));
 }
 
-struct Turned {
-    Real XV, YV;
-};
-
 // Turns (YV, XV) by A1 about the vertical axis.
-Turned turn(NumericFaults& faults, const ViewConstants& view, Real XV, Real YV) {
+TurnedPosition turn(NumericFaults& faults, const ViewConstants& view, Real XV, Real YV) {
     const Real ANG = angleOf(faults, view.PI, YV, XV);
     const Real A = storeReal(faults, Extended(view.A1) + Extended(ANG));
     const Real RAD = distance(faults, YV, XV);
@@ -75,15 +71,39 @@ View makeView(const ViewConstants& constants, NumericFaults& faults) {
     return view;
 }
 
-Projection projectPoint(const View& view, LandscapePoint point, NumericFaults& faults) {
-    const Real YV = storeReal(faults, Extended(view.KY) * Extended(point.YV));
-    const Real XV = storeReal(faults, Extended(view.KX) * Extended(point.XV));
-    const Real ZV = storeReal(faults, Extended(view.KZ) * Extended(point.ZV));
-    const Turned turned = turn(faults, view.constants, XV, YV);
-    const Real tiltedZV = tilt(faults, view, turned.YV, ZV);
+TurnedPosition turnPosition(const View& view, Real XV, Real YV, NumericFaults& faults) {
+    const Real scaledYV = storeReal(faults, Extended(view.KY) * Extended(YV));
+    const Real scaledXV = storeReal(faults, Extended(view.KX) * Extended(XV));
+    return turn(faults, view.constants, scaledXV, scaledYV);
+}
+
+std::array<TurnedPosition, 2> turnTwoPositions(const View& view, std::array<Real, 2> XV, std::array<Real, 2> YV,
+                                               NumericFaults& faults) {
+    const ViewConstants& constants = view.constants;
+    std::array<Real, 2> scaledXV, scaledYV, ANG, A, RAD;
+    std::array<SineAndCosine, 2> turned;
+    std::array<TurnedPosition, 2> out;
+    for (int k = 0; k < 2; ++k) scaledYV[k] = storeReal(faults, Extended(view.KY) * Extended(YV[k]));
+    for (int k = 0; k < 2; ++k) scaledXV[k] = storeReal(faults, Extended(view.KX) * Extended(XV[k]));
+    for (int k = 0; k < 2; ++k) ANG[k] = angleOf(faults, constants.PI, scaledYV[k], scaledXV[k]);
+    for (int k = 0; k < 2; ++k) A[k] = storeReal(faults, Extended(constants.A1) + Extended(ANG[k]));
+    for (int k = 0; k < 2; ++k) RAD[k] = distance(faults, scaledYV[k], scaledXV[k]);
+    for (int k = 0; k < 2; ++k) turned[k] = sinCosReal(faults, A[k]);
+    for (int k = 0; k < 2; ++k) out[k].YV = storeReal(faults, turned[k].cosine * Extended(RAD[k]));
+    for (int k = 0; k < 2; ++k) out[k].XV = storeReal(faults, turned[k].sine * Extended(RAD[k]));
+    return out;
+}
+
+Projection projectTurned(const View& view, TurnedPosition turned, Real ZV, NumericFaults& faults) {
+    const Real scaledZV = storeReal(faults, Extended(view.KZ) * Extended(ZV));
+    const Real tiltedZV = tilt(faults, view, turned.YV, scaledZV);
     const Real PX = storeReal(faults, floorReal(turned.XV));
     const Real PY = storeReal(faults, floorReal(tiltedZV));
     return {PX, PY};
+}
+
+Projection projectPoint(const View& view, LandscapePoint point, NumericFaults& faults) {
+    return projectTurned(view, turnPosition(view, point.XV, point.YV, faults), point.ZV, faults);
 }
 
 }  // namespace landscape

@@ -12,6 +12,8 @@
 //               turned, and its distance from the axis
 //   PX, PY      the projected position, whole numbers, before the flip
 
+#include <array>
+
 #include "numbers/numeric.h"
 
 namespace landscape {
@@ -48,5 +50,22 @@ View makeView(const ViewConstants& constants, NumericFaults& faults);
 // Scales, turns and tilts the point, and floors the result. Writes nothing
 // but a fault, which stops at the step's check.
 Projection projectPoint(const View& view, LandscapePoint point, NumericFaults& faults);
+
+// The projection in its two parts: the position (XV, YV) scaled and turned
+// about the vertical axis, which the height leaves alone; then the height
+// scaled, the point tilted and the result floored. Scaling by KX, KY and KZ
+// (all below 1) never faults, so the order of the scalings is free.
+struct TurnedPosition {
+    Real XV = 0, YV = 0;
+};
+TurnedPosition turnPosition(const View& view, Real XV, Real YV, NumericFaults& faults);
+Projection projectTurned(const View& view, TurnedPosition turned, Real ZV, NumericFaults& faults);
+
+// The turned positions of two points, the same as two turnPosition calls,
+// worked out step by step together: each step's long chain of dependent
+// operations overlaps with the other point's. Only for points whose turn
+// cannot fault (finite positions), as the steps of the two interleave.
+std::array<TurnedPosition, 2> turnTwoPositions(const View& view, std::array<Real, 2> XV, std::array<Real, 2> YV,
+                                               NumericFaults& faults);
 
 }  // namespace landscape

@@ -21,22 +21,25 @@ using colour_index::red;  // never drawn by the program
 using colour_index::sea;
 constexpr ColourIndex none = colour_index::background;  // nothing drawn
 
-// The pixels of each colour under a dot.
-struct Counts {
-    std::array<std::uint32_t, 4> of{};
-    Counts& operator+=(const Counts& other) {
-        for (int c = 0; c < 4; ++c) of[c] += other.of[c];
-        return *this;
-    }
-    bool any() const { return of[sea] + of[red] + of[land] > 0; }
-};
+// The coloured pixels (sea, red, land) under a dot or an area of dots, as
+// three 21-bit counts in one word: adding a pixel, or a dot to its area, is
+// one addition. A dot covers at most the screen's 64,000 pixels and an area
+// at most 8 dots, so no count runs over into the next.
+using PackedCounts = std::uint64_t;
+constexpr int countBits = 21;
+constexpr PackedCounts pixelCount[4] = {0, 1, PackedCounts{1} << countBits, PackedCounts{1} << (2 * countBits)};
+
+std::uint32_t countOf(PackedCounts counts, ColourIndex colour) {
+    return static_cast<std::uint32_t>(counts >> (countBits * (colour - 1))) & ((1u << countBits) - 1);
+}
 
 // The colour most of the coloured pixels have, land on a tie.
-ColourIndex majorityColour(const Counts& counts) {
-    const std::uint64_t coloured = std::uint64_t{counts.of[sea]} + counts.of[red] + counts.of[land];
+ColourIndex majorityColour(PackedCounts counts) {
+    const std::uint32_t ofSea = countOf(counts, sea), ofRed = countOf(counts, red), ofLand = countOf(counts, land);
+    const std::uint32_t coloured = ofSea + ofRed + ofLand;
     if (coloured == 0) return none;
-    if (2 * std::uint64_t{counts.of[land]} >= coloured) return land;
-    return counts.of[sea] >= counts.of[red] ? sea : red;
+    if (2 * ofLand >= coloured) return land;
+    return ofSea >= ofRed ? sea : red;
 }
 
 // The source pixels [first, last) that lie under dot `dot` of `dots`, at
@@ -48,61 +51,77 @@ Span pixelsUnderDot(int dot, int dots, int pixels) {
     return {static_cast<int>(first), static_cast<int>(std::max(last, first + 1))};
 }
 
-// The colour counts under every dot of a dotsWide x dotsHigh grid: along
-// the rows first, then down the columns.
-std::vector<Counts> dotCounts(const GraphicsScreen& screen, int dotsWide, int dotsHigh) {
-    constexpr int width = GraphicsScreen::width, height = GraphicsScreen::height;
-    std::vector<Counts> rowDots(static_cast<std::size_t>(height) * dotsWide);
-    for (int i = 0; i < dotsWide; ++i) {
-        const Span span = pixelsUnderDot(i, dotsWide, width);
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * width];
-            Counts& counts = rowDots[static_cast<std::size_t>(y) * dotsWide + i];
-            for (int x = span.first; x < span.last; ++x) ++counts.of[row[x] & 3];
+// What the characters need of the dots, area by area (an area is a braille
+// cell or a half block's dot), a few bytes each: the dots are counted one
+// row of areas at a time and never kept, so that a large window costs
+// neither memory nor the first touch of it.
+struct Areas {
+    int wide = 0, high = 0;
+    std::vector<ColourIndex> colours;   // the majority's colour
+    std::vector<std::uint8_t> hasLand;  // any land pixel under the area
+    std::vector<std::uint8_t> setDots;  // a bit for each dot with a coloured pixel under it
+    std::size_t at(int x, int y) const { return static_cast<std::size_t>(y) * wide + x; }
+};
+
+// The bit of the dot at (x, y) of an area: the braille dot numbering, dots
+// 1-2-3 down the left, 4-5-6 down the right, 7 and 8 below.
+unsigned dotBit(int x, int y) { return 1u << (y == 3 ? 6 + x : 3 * x + y); }
+
+Areas countAreas(const GraphicsScreen& screen, int dotsWide, int dotsHigh, CellDots perArea) {
+    Areas areas;
+    areas.wide = dotsWide / perArea.wide;
+    areas.high = dotsHigh / perArea.high;
+    const std::size_t count = static_cast<std::size_t>(areas.wide) * areas.high;
+    areas.colours.resize(count);
+    areas.hasLand.resize(count);
+    areas.setDots.resize(count);
+    std::vector<Span> columns(static_cast<std::size_t>(dotsWide));
+    for (int i = 0; i < dotsWide; ++i) columns[i] = pixelsUnderDot(i, dotsWide, GraphicsScreen::width);
+    std::vector<PackedCounts> rowOfAreas(static_cast<std::size_t>(areas.wide));
+    std::vector<PackedCounts> underColumn(GraphicsScreen::width);
+    for (int y = 0; y < areas.high; ++y) {
+        std::fill(rowOfAreas.begin(), rowOfAreas.end(), PackedCounts{0});
+        for (int j = 0; j < perArea.high; ++j) {
+            // The pixels of each column under this row of dots, then of each dot.
+            const Span rows = pixelsUnderDot(y * perArea.high + j, dotsHigh, GraphicsScreen::height);
+            std::fill(underColumn.begin(), underColumn.end(), PackedCounts{0});
+            for (int row = rows.first; row < rows.last; ++row) {
+                const std::uint8_t* pixels = &screen.pixels[static_cast<std::size_t>(row) * GraphicsScreen::width];
+                for (int x = 0; x < GraphicsScreen::width; ++x) underColumn[x] += pixelCount[pixels[x] & 3];
+            }
+            for (int x = 0; x < areas.wide; ++x) {
+                for (int k = 0; k < perArea.wide; ++k) {
+                    const Span under = columns[static_cast<std::size_t>(x) * perArea.wide + k];
+                    PackedCounts dot = 0;
+                    for (int column = under.first; column < under.last; ++column) dot += underColumn[column];
+                    if (dot != 0) areas.setDots[areas.at(x, y)] |= static_cast<std::uint8_t>(dotBit(k, j));
+                    rowOfAreas[x] += dot;
+                }
+            }
+        }
+        for (int x = 0; x < areas.wide; ++x) {
+            areas.colours[areas.at(x, y)] = majorityColour(rowOfAreas[x]);
+            areas.hasLand[areas.at(x, y)] = countOf(rowOfAreas[x], land) > 0;
         }
     }
-    std::vector<Counts> dots(static_cast<std::size_t>(dotsHigh) * dotsWide);
-    for (int j = 0; j < dotsHigh; ++j) {
-        const Span span = pixelsUnderDot(j, dotsHigh, height);
-        Counts* out = &dots[static_cast<std::size_t>(j) * dotsWide];
-        for (int y = span.first; y < span.last; ++y) {
-            const Counts* in = &rowDots[static_cast<std::size_t>(y) * dotsWide];
-            for (int i = 0; i < dotsWide; ++i) out[i] += in[i];
-        }
-    }
-    return dots;
+    return areas;
 }
 
-// The colour of each area of perArea dots (a braille cell, a half block):
-// the majority's, so that the coast sits where the picture has it. Only
-// land that would show nowhere around it stays land: a thin land line across
-// the sea must not vanish.
-std::vector<ColourIndex> areaColours(const std::vector<Counts>& dots, int dotsWide, int dotsHigh, CellDots perArea) {
-    const int wide = dotsWide / perArea.wide, high = dotsHigh / perArea.high;
-    std::vector<ColourIndex> colours(static_cast<std::size_t>(wide) * high);
-    std::vector<bool> hasLand(colours.size());
-    for (int y = 0; y < high; ++y) {
-        for (int x = 0; x < wide; ++x) {
-            Counts all;
-            for (int j = 0; j < perArea.high; ++j)
-                for (int i = 0; i < perArea.wide; ++i)
-                    all += dots[static_cast<std::size_t>(y * perArea.high + j) * dotsWide + x * perArea.wide + i];
-            colours[static_cast<std::size_t>(y) * wide + x] = majorityColour(all);
-            hasLand[static_cast<std::size_t>(y) * wide + x] = all.of[land] > 0;
-        }
-    }
+// The colour of each area: the majority's, so that the coast sits where the
+// picture has it. Only land that would show nowhere around it stays land: a
+// thin land line across the sea must not vanish.
+std::vector<ColourIndex> areaColours(const Areas& areas) {
+    const int wide = areas.wide, high = areas.high;
     const auto landAround = [&](int x, int y) {
         for (int j = std::max(0, y - 1); j <= std::min(high - 1, y + 1); ++j)
             for (int i = std::max(0, x - 1); i <= std::min(wide - 1, x + 1); ++i)
-                if (colours[static_cast<std::size_t>(j) * wide + i] == land) return true;
+                if (areas.colours[areas.at(i, j)] == land) return true;
         return false;
     };
-    std::vector<ColourIndex> kept = colours;
+    std::vector<ColourIndex> kept = areas.colours;
     for (int y = 0; y < high; ++y)
         for (int x = 0; x < wide; ++x)
-            if (hasLand[static_cast<std::size_t>(y) * wide + x] && !landAround(x, y)) {
-                kept[static_cast<std::size_t>(y) * wide + x] = land;
-            }
+            if (areas.hasLand[areas.at(x, y)] && !landAround(x, y)) kept[areas.at(x, y)] = land;
     return kept;
 }
 
@@ -127,16 +146,10 @@ struct Cell {
 
 constexpr char32_t upperHalf = U'\u2580', lowerHalf = U'\u2584', fullBlock = U'\u2588';
 
-// A braille cell: dots 1-2-3 down the left, 4-5-6 down the right, 7 and 8 below.
-Cell brailleCell(const Counts* dots, int dotsWide, ColourIndex colour) {
-    unsigned bits = 0;
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 2; ++x) {
-            if (dots[static_cast<std::size_t>(y) * dotsWide + x].any()) bits |= 1u << (y == 3 ? 6 + x : 3 * x + y);
-        }
-    }
-    if (bits == 0) return {};
-    return {U'\u2800' + bits, colour, none};
+// A braille cell: its set dots are the character's.
+Cell brailleCell(std::uint8_t setDots, ColourIndex colour) {
+    if (setDots == 0) return {};
+    return {U'\u2800' + setDots, colour, none};
 }
 
 // A half-block cell: the upper half in the foreground, the lower half in
@@ -242,22 +255,21 @@ std::string unicodeShowPicture(const GraphicsScreen& screen, const TerminalSize&
     if (area.columns == 0) return "";
     const CellDots perCell = cellDots(style.characters);
     const int dotsWide = area.columns * perCell.wide, dotsHigh = area.rows * perCell.high;
-    const std::vector<Counts> dots = dotCounts(screen, dotsWide, dotsHigh);
     const bool braille = style.characters != CharacterSet::HalfBlocks;  // ASCII shades braille's dots
     // Braille colours whole cells, half blocks each dot.
-    const std::vector<ColourIndex> colours = areaColours(dots, dotsWide, dotsHigh, braille ? perCell : CellDots{1, 1});
+    const Areas areas = countAreas(screen, dotsWide, dotsHigh, braille ? perCell : CellDots{1, 1});
+    const std::vector<ColourIndex> colours = areaColours(areas);
 
     CellWriter writer(style.colours);
     std::vector<Cell> cells(static_cast<std::size_t>(area.columns));
     for (int row = 0; row < area.rows; ++row) {
-        const Counts* top = &dots[static_cast<std::size_t>(row) * perCell.high * dotsWide];
         for (int column = 0; column < area.columns; ++column) {
             if (braille) {
-                const ColourIndex colour = colours[static_cast<std::size_t>(row) * area.columns + column];
-                cells[column] = brailleCell(top + static_cast<std::size_t>(column) * perCell.wide, dotsWide, colour);
+                const std::size_t cell = areas.at(column, row);
+                cells[column] = brailleCell(areas.setDots[cell], colours[cell]);
                 if (style.characters == CharacterSet::Ascii) cells[column].glyph = asciiShade(cells[column].glyph);
             } else {
-                const std::size_t upper = static_cast<std::size_t>(2 * row) * dotsWide + column;
+                const std::size_t upper = areas.at(column, 2 * row);
                 cells[column] = halfBlockCell(colours[upper], colours[upper + dotsWide]);
             }
         }

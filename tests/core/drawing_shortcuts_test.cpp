@@ -10,8 +10,8 @@
 
 #include "numbers/bit_cast.h"
 #include "numbers/numeric.h"
+#include "render/grid_projections.h"
 #include "render/line_drawing.h"
-#include "render/projection_cache.h"
 #include "render/traversal.h"
 
 namespace landscape {
@@ -69,23 +69,75 @@ TEST(WholeLineTest, SetsThePixelsOfTheLineThroughReals) {
     }
 }
 
-TEST(ProjectionCacheTest, GivesBackOnlyWhatWasWorkedOutForThatHeight) {
-    ProjectionCache cache(4);
-    EXPECT_FALSE(cache.find(3, 1, 0));
-    cache.remember(3, 1, 250, {17, -42});
-    const auto known = cache.find(3, 1, 250);
-    ASSERT_TRUE(known);
-    EXPECT_EQ(known->PX, 17);
-    EXPECT_EQ(known->PY, -42);
-    EXPECT_FALSE(cache.find(3, 1, 0));    // flattened onto the sea: another view
-    EXPECT_FALSE(cache.find(3, 2, 250));  // a neighbour
-    cache.remember(4, 4, 0, {40000, 1});  // does not fit a slot: not kept
-    EXPECT_FALSE(cache.find(4, 4, 0));
-    cache.remember(5, 0, 0, {1, 1});      // outside the grid: not kept
-    EXPECT_FALSE(cache.find(5, 0, 0));
-    ProjectionCache tooLarge(256);
-    tooLarge.remember(1, 0, 0, {1, 1});
-    EXPECT_FALSE(tooLarge.find(1, 0, 0));
+View theProgramsView(NumericFaults& faults) {
+    ViewConstants constants;
+    constants.PI = storeReal(faults, 3.1416);
+    constants.A1 = storeReal(faults, divide(faults, Extended(30) * Extended(constants.PI), 180));
+    constants.A2 = storeReal(faults, Extended(1.2) * Extended(constants.A1));
+    return makeView(constants, faults);
+}
+
+bool sameProjection(const Projection& a, const Projection& b) {
+    return std::bit_cast<std::uint32_t>(a.PX) == std::bit_cast<std::uint32_t>(b.PX) &&
+           std::bit_cast<std::uint32_t>(a.PY) == std::bit_cast<std::uint32_t>(b.PY);
+}
+
+// The table is filled by the largest grid first, then read and filled by
+// smaller ones, at heights that change from one pass to the next: every
+// projection it gives is the one worked out afresh.
+TEST(GridProjectionsTest, EverySideAndHeightGetsTheProjectionsOwnValue) {
+    NumericFaults faults;
+    const View view = theProgramsView(faults);
+    GridProjections table(view);
+    const Real heights[] = {0, 250, -0.0f, 250, 1.0e9f, 0};  // 1e9: too far up to keep
+    int pass = 0;
+    for (const Integer E : {128, 8, 64, 1, 128, 16}) {
+        const Real ZV = heights[pass++];
+        for (Integer X = 0; X <= E; ++X) {
+            for (Integer Y = 0; Y <= X; ++Y) {
+                const auto place = GridProjections::placeOf(E, X, Y);
+                ASSERT_TRUE(place);
+                const LandscapePosition at = gridPointPosition(faults, E, X, Y);
+                const LandscapePoint point{at.XV, at.YV, Real(ZV + X - Y)};
+                ASSERT_TRUE(sameProjection(table.project(*place, point, faults), projectPoint(view, point, faults)))
+                    << "E " << E << " point " << X << ',' << Y << " height " << point.ZV;
+            }
+        }
+    }
+    ASSERT_FALSE(faults.pending());
+}
+
+// Turned two at a time as a drawing starts (an odd count of points leaves
+// one to turn alone), then read by a larger grid, half of whose points are
+// new to the table.
+TEST(GridProjectionsTest, TurnsWorkedOutForAGridAreThoseOfEachPoint) {
+    NumericFaults faults;
+    const View view = theProgramsView(faults);
+    GridProjections table(view);
+    table.turnGrid(1, faults);  // 3 points
+    table.turnGrid(64, faults);
+    for (Integer X = 0; X <= 128; ++X) {
+        for (Integer Y = 0; Y <= X; ++Y) {
+            const LandscapePosition at = gridPointPosition(faults, 128, X, Y);
+            const LandscapePoint point{at.XV, at.YV, Real(X % 7 == 0 ? 0 : 300 - X)};
+            ASSERT_TRUE(sameProjection(table.project(*GridProjections::placeOf(128, X, Y), point, faults),
+                                       projectPoint(view, point, faults)))
+                << "point " << X << ',' << Y;
+        }
+    }
+    ASSERT_FALSE(faults.pending());
+}
+
+TEST(GridProjectionsTest, PlacesAreOnlyThoseOfGridPoints) {
+    ASSERT_TRUE(GridProjections::placeOf(128, 128, 128));
+    EXPECT_EQ(GridProjections::placeOf(128, 128, 128)->index, 129 * 130 / 2 - 1);  // the last slot
+    EXPECT_EQ(GridProjections::placeOf(2, 1, 1)->index, GridProjections::placeOf(128, 64, 64)->index);
+    EXPECT_FALSE(GridProjections::placeOf(3, 1, 0));    // not a power of two
+    EXPECT_FALSE(GridProjections::placeOf(256, 1, 0));  // larger than any grid
+    EXPECT_FALSE(GridProjections::placeOf(0, 0, 0));
+    EXPECT_FALSE(GridProjections::placeOf(8, 2, 3));    // outside the triangle
+    EXPECT_FALSE(GridProjections::placeOf(8, 9, 0));
+    EXPECT_FALSE(GridProjections::placeOf(8, 1, -1));
 }
 
 }  // namespace

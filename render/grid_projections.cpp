@@ -1,0 +1,76 @@
+#include "render/grid_projections.h"
+
+#include <bit>
+
+#include "render/traversal.h"
+
+namespace landscape {
+
+std::shared_ptr<GridProjections> GridProjections::forView(const View& view) {
+    thread_local std::shared_ptr<GridProjections> table;
+    if (!table || !table->madeFor(view)) table = std::make_shared<GridProjections>(view);
+    return table;
+}
+
+GridProjections::GridProjections(const View& view) : view_(view), slots_(new Slot[slotCount]) {}
+
+// makeView gives the same view for the same constants.
+bool GridProjections::madeFor(const View& view) const {
+    const ViewConstants &a = view_.constants, &b = view.constants;
+    return a.PI == b.PI && a.A1 == b.A1 && a.A2 == b.A2;
+}
+
+std::optional<GridProjections::Place> GridProjections::placeOf(Integer E, Integer X, Integer Y) {
+    if (E < 1 || E > largestSide || (E & (E - 1)) != 0 || !(0 <= Y && Y <= X && X <= E)) return std::nullopt;
+    const int shift = std::countr_zero(static_cast<unsigned>(largestSide)) - std::countr_zero(static_cast<unsigned>(E));
+    const int x = X << shift, y = Y << shift;
+    return Place{x * (x + 1) / 2 + y};
+}
+
+TurnedPosition GridProjections::turned(Place place, LandscapePoint point, NumericFaults& faults) {
+    Slot& slot = slots_[place.index];
+    if (!test(turnedKnown_, place.index)) {
+        remember(place, turnPosition(view_, point.XV, point.YV, faults));
+    }
+    return slot.turned;
+}
+
+void GridProjections::turnGrid(Integer E, NumericFaults& faults) {
+    struct Waiting {
+        Place place;
+        LandscapePosition position;
+    };
+    std::optional<Waiting> waiting;
+    for (Integer X = 0; X <= E; ++X) {
+        for (Integer Y = 0; Y <= X; ++Y) {
+            const auto place = placeOf(E, X, Y);
+            if (!place || test(turnedKnown_, place->index)) continue;
+            const LandscapePosition position = gridPointPosition(faults, E, X, Y);
+            if (!waiting) {
+                waiting = Waiting{*place, position};
+                continue;
+            }
+            const auto both = turnTwoPositions(view_, {waiting->position.XV, position.XV},
+                                               {waiting->position.YV, position.YV}, faults);
+            remember(waiting->place, both[0]);
+            remember(*place, both[1]);
+            waiting.reset();
+        }
+    }
+    if (waiting) turned(waiting->place, {waiting->position.XV, waiting->position.YV, 0}, faults);
+}
+
+Projection GridProjections::project(Place place, LandscapePoint point, NumericFaults& faults) {
+    Slot& slot = slots_[place.index];
+    if (test(projectionKnown_, place.index) && slot.ZV == point.ZV) return {Real(slot.PX), Real(slot.PY)};
+    const Projection projection = projectTurned(view_, turned(place, point, faults), point.ZV, faults);
+    if (fitsSlot(projection.PX) && fitsSlot(projection.PY)) {
+        slot.ZV = point.ZV;
+        slot.PX = static_cast<std::int16_t>(projection.PX);
+        slot.PY = static_cast<std::int16_t>(projection.PY);
+        set(projectionKnown_, place.index);
+    }
+    return projection;
+}
+
+}  // namespace landscape

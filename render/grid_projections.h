@@ -1,0 +1,84 @@
+#pragma once
+// The projections of the grid points, remembered for the whole run of the
+// thread. Every grid point is drawn three times, once in each family of
+// lines, from the same landscape coordinates; and the program draws
+// landscape after landscape. The projection is a pure function of the
+// coordinates for a fixed view, so a remembered one is used for exactly the
+// same coordinates, in any drawing, and the picture is the same:
+// - a point's turned position depends on its place alone, never on the
+//   heights, and is kept once worked out;
+// - its projection is kept with the height it was worked out for (a point
+//   on the sea keeps its one from landscape to landscape).
+// Nothing is worked out beyond what a drawing needs (its grid's turns, at
+// its start), and nothing is cleared: a bit per slot tells what it holds,
+// so a drawing touches only the slots it uses.
+//
+// A grid of side E = 2^k has its points at the places of every 2^(7-k)-th
+// point of the largest grid, with exactly the same coordinates
+// (gridPointPosition), so one table serves every side.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "numbers/numeric.h"
+#include "render/view.h"
+
+namespace landscape {
+
+class GridProjections {
+public:
+    static constexpr Integer largestSide = 128;
+
+    // The table of this thread for `view`; a new one when the view differs
+    // from the one the table was made for (a drawing still holding the old
+    // one keeps it).
+    static std::shared_ptr<GridProjections> forView(const View& view);
+    explicit GridProjections(const View& view);
+
+    // The place of grid point (X, Y) of a grid of side E in the largest
+    // grid; nothing for a side that is not a power of two up to 128, or a
+    // point outside the triangle 0 <= Y <= X <= E.
+    struct Place {
+        int index;
+    };
+    static std::optional<Place> placeOf(Integer E, Integer X, Integer Y);
+
+    // The projection of `point`, the grid point at `place` (at its height,
+    // or on the sea), as projectPoint gives it.
+    Projection project(Place place, LandscapePoint point, NumericFaults& faults);
+
+    // Works out the turned positions of the points of the grid of side E
+    // that are not known yet, two at a time (turnTwoPositions), as a
+    // drawing starts: about a third faster than one by one as the walk
+    // meets them. A grid point's turn never faults.
+    void turnGrid(Integer E, NumericFaults& faults);
+
+private:
+    bool madeFor(const View& view) const;
+    TurnedPosition turned(Place place, LandscapePoint point, NumericFaults& faults);
+    void remember(Place place, TurnedPosition turned) {
+        slots_[place.index].turned = turned;
+        set(turnedKnown_, place.index);
+    }
+
+    struct Slot {
+        TurnedPosition turned;
+        Real ZV;  // the height of the projection kept; -0 and +0 give the same view
+        std::int16_t PX, PY;
+    };
+    static constexpr int slotCount = (largestSide + 1) * (largestSide + 2) / 2;
+    using Bits = std::array<std::uint64_t, (slotCount + 63) / 64>;
+    static bool test(const Bits& bits, int index) { return (bits[index / 64] >> (index % 64)) & 1u; }
+    static void set(Bits& bits, int index) { bits[index / 64] |= std::uint64_t{1} << (index % 64); }
+    static bool fitsSlot(Real v) { return v >= -32768.0f && v <= 32767.0f && Real(std::int16_t(v)) == v; }
+
+    View view_;
+    // Left uninitialised (as make_unique_for_overwrite would, which LLVM's
+    // library 14 lacks): a slot's part is read only once its bit is set.
+    std::unique_ptr<Slot[]> slots_;
+    Bits turnedKnown_{}, projectionKnown_{};
+};
+
+}  // namespace landscape
