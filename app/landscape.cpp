@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const terminal::EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
-    const terminal::DetectionPlan plan =
-        terminal::planDetection(environment, terminal::readLocalFacts(environment));
+    const terminal::DetectionPlan plan = terminal::planDetection(environment, terminal::readLocalFacts(environment));
     // The platform shows the plan's warning once the terminal is given back:
     // written now, the first clear would wipe it.
     terminal::TerminalPlatform platform(plan);

@@ -36,7 +36,7 @@ double secondsForAdditions(std::uint64_t rounds) {
 
 double measureCyclesPerSecond() {
     constexpr std::uint64_t rounds = 4'000'000;  // 32 M additions, about 10 ms
-    secondsForAdditions(rounds);                  // the clock rises to its working rate
+    secondsForAdditions(rounds);                 // the clock rises to its working rate
     double fastest = secondsForAdditions(rounds);
     for (int i = 0; i < 4; ++i) fastest = std::min(fastest, secondsForAdditions(rounds));
     return 8.0 * static_cast<double>(rounds) / fastest;

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "image/png_image.h"
 #include "bench/cycles.h"
+#include "image/png_image.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "scripted/scripted_platform.h"

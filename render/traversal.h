@@ -38,8 +38,7 @@ template <typename DrawStroke>
 class GridWalk {
 public:
     GridWalk(const HeightGrid& grid, const View& view, NumericFaults& faults, DrawStroke draw)
-        : grid_(grid), view_(view), faults_(faults), draw_(draw),
-          projections_(GridProjections::forView(view)) {}
+        : grid_(grid), view_(view), faults_(faults), draw_(draw), projections_(GridProjections::forView(view)) {}
 
     // The columns, the rows, then the diagonals (X - Y constant).
     void walkAllFamilies() {

@@ -22,8 +22,8 @@ namespace landscape::terminal {
 class GraphicsView {
 public:
     // `erasePaints` as for TextView.
-    explicit GraphicsView(std::unique_ptr<PictureRenderer> renderer,
-                          ColourDepth depth = ColourDepth::Palette, bool erasePaints = true)
+    explicit GraphicsView(std::unique_ptr<PictureRenderer> renderer, ColourDepth depth = ColourDepth::Palette,
+                          bool erasePaints = true)
         : renderer_(std::move(renderer)), depth_(depth), erasePaints_(erasePaints) {}
 
     // Appends what makes the alternate screen show `screen` at `size`. The

@@ -4,8 +4,8 @@
 
 #include "terminal/bytes/escape_sequences.h"
 #include "terminal/bytes/paper.h"
-#include "terminal/bytes/tuning.h"
 #include "terminal/bytes/tty.h"
+#include "terminal/bytes/tuning.h"
 
 namespace landscape::terminal {
 
@@ -49,10 +49,9 @@ void TextView::paint(const TextScreen& screen, const TerminalSize& size, std::st
 }
 
 void TextView::placeCursor(const TextScreen& screen, const TerminalSize& size, std::string& out) {
-    const int row =
-        std::clamp(screen.cursorRow - offset_.rows, 1, std::max(1, std::min(size.rows, TextScreen::rows)));
-    const int column = std::clamp(screen.cursorColumn - offset_.columns, 1,
-                                  std::max(1, std::min(size.columns, TextScreen::columns)));
+    const int row = std::clamp(screen.cursorRow - offset_.rows, 1, std::max(1, std::min(size.rows, TextScreen::rows)));
+    const int column =
+        std::clamp(screen.cursorColumn - offset_.columns, 1, std::max(1, std::min(size.columns, TextScreen::columns)));
     if (row == cursorRow_ && column == cursorColumn_) return;
     appendCursorPosition(out, row, column);
     cursorRow_ = row;

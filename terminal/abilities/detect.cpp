@@ -190,14 +190,14 @@ bool pixelMethod(std::optional<PictureMethod> method) { return method && *method
 // the terminal outside is known to show it (or the method was forced).
 void decideInsideTmux(const DetectionPlan& plan, const std::optional<TmuxFacts>& tmux, Abilities& abilities,
                       std::string& warning) {
-    const std::optional<PictureMethod> wanted =
-        plan.forced ? plan.decided : (tmux ? tmux->outerMethod : std::nullopt);
+    const std::optional<PictureMethod> wanted = plan.forced ? plan.decided : (tmux ? tmux->outerMethod : std::nullopt);
     if (pixelMethod(wanted) && tmux && tmux->passthrough) {
         abilities.method = *wanted;
         abilities.throughTmux = true;
         return;
     }
-    if (plan.forced && pixelMethod(plan.decided)) appendLine(warning, multiplexerWarning(*plan.decided, Multiplexer::Tmux));
+    if (plan.forced && pixelMethod(plan.decided))
+        appendLine(warning, multiplexerWarning(*plan.decided, Multiplexer::Tmux));
 }
 
 }  // namespace
@@ -209,8 +209,7 @@ Abilities decideAbilities(const DetectionPlan& plan, const DetectionReplies& rep
     abilities.style = plan.style;
     switch (abilities.multiplexer) {
         case Multiplexer::None:
-            abilities.method =
-                plan.decided.value_or(plan.kittyNamed ? PictureMethod::Kitty : replies.choose());
+            abilities.method = plan.decided.value_or(plan.kittyNamed ? PictureMethod::Kitty : replies.choose());
             abilities.erasePaints = plan.backColourErase.value_or(true);
             if (plan.exactColoursNamed || abilities.method != PictureMethod::Unicode) {
                 abilities.style.colours = ColourDepth::Exact;

@@ -29,16 +29,16 @@ struct LocalFacts {
 };
 
 struct DetectionPlan {
-    std::optional<PictureMethod> decided;  // unset: the environment and the replies decide
-    bool forced = false;                   // LANDSCAPE_GRAPHICS decided it
-    bool sendQueries = false;              // ask the terminal (where that is safe)
-    std::string warning;                   // one line for the user, or empty
-    CharacterStyle style;                  // the character picture's characters and colours
-                                           // as the environment alone has them
+    std::optional<PictureMethod> decided;         // unset: the environment and the replies decide
+    bool forced = false;                          // LANDSCAPE_GRAPHICS decided it
+    bool sendQueries = false;                     // ask the terminal (where that is safe)
+    std::string warning;                          // one line for the user, or empty
+    CharacterStyle style;                         // the character picture's characters and colours
+                                                  // as the environment alone has them
     Multiplexer multiplexer = Multiplexer::None;  // from TMUX, STY and TERM
-    bool kittyNamed = false;               // TERM or KITTY_WINDOW_ID names a kitty graphics terminal
-    bool exactColoursNamed = false;        // COLORTERM says 24-bit colour
-    std::optional<bool> backColourErase;   // from LocalFacts
+    bool kittyNamed = false;                      // TERM or KITTY_WINDOW_ID names a kitty graphics terminal
+    bool exactColoursNamed = false;               // COLORTERM says 24-bit colour
+    std::optional<bool> backColourErase;          // from LocalFacts
 };
 
 DetectionPlan planDetection(const EnvironmentLookup& environment, const LocalFacts& facts = {});

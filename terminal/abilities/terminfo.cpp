@@ -8,8 +8,8 @@
 namespace landscape::terminal {
 namespace {
 
-constexpr int legacyMagic = 0432;    // numbers of 16 bits
-constexpr int extendedMagic = 01036; // numbers of 32 bits
+constexpr int legacyMagic = 0432;     // numbers of 16 bits
+constexpr int extendedMagic = 01036;  // numbers of 32 bits
 constexpr std::size_t headerBytes = 12;
 constexpr int backColourEraseIndex = 28;  // the booleans' order is fixed by the format
 // An entry is a few kilobytes; more than this is no entry.

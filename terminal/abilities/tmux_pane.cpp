@@ -65,7 +65,8 @@ std::optional<std::string> runTmux(const std::vector<std::string>& arguments) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerTimeoutMilliseconds);
     bool finished = false;
     while (!finished) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd readable{output[0], POLLIN, 0};
         const int ready = poll(&readable, 1, static_cast<int>(left.count()));
@@ -125,8 +126,7 @@ std::optional<TmuxPane> askTmuxPane(const EnvironmentLookup& environment) {
     const char* server = environment("TMUX");
     const char* pane = environment("TMUX_PANE");
     if (!server || !*server || !pane || !paneId(pane)) return std::nullopt;
-    const std::optional<std::string> answer =
-        runTmux({"tmux", "display-message", "-p", "-t", pane, tmuxPaneFormat});
+    const std::optional<std::string> answer = runTmux({"tmux", "display-message", "-p", "-t", pane, tmuxPaneFormat});
     if (!answer) return std::nullopt;
     return parseTmuxPane(*answer);
 }

@@ -64,7 +64,7 @@ private:
     PaneLocator locate_;
     PanePlace place_;
     std::optional<TerminalSize> shownSize_;  // the pane's size at the last show
-    CellArea drawn_;  // the cells the last picture may cover, from the pane's corner
+    CellArea drawn_;                         // the cells the last picture may cover, from the pane's corner
     PanePlace drawnPlace_;
 };
 
@@ -81,8 +81,8 @@ std::string tmuxPassthrough(std::string_view bytes) {
     return wrapped;
 }
 
-std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer,
-                                                             PaneLocator locate, PanePlace start) {
+std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer, PaneLocator locate,
+                                                             PanePlace start) {
     return std::make_unique<TmuxPassthroughRenderer>(std::move(outer), std::move(locate), start);
 }
 

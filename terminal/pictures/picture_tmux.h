@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/pictures/picture_renderer.h"
 #include "terminal/pictures/picture_layout.h"
+#include "terminal/pictures/picture_renderer.h"
 
 namespace landscape::terminal {
 
@@ -38,7 +38,7 @@ std::string tmuxPassthrough(std::string_view bytes);
 // Draws with `outer` (kitty or sixel) on the terminal outside tmux, in the
 // pane at `start`, and after the pane's size changed where `locate` finds it
 // (the last place known when it finds none).
-std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer,
-                                                             PaneLocator locate, PanePlace start);
+std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer, PaneLocator locate,
+                                                             PanePlace start);
 
 }  // namespace landscape::terminal

@@ -44,7 +44,9 @@ ColourIndex majorityColour(PackedCounts counts) {
 
 // The source pixels [first, last) that lie under dot `dot` of `dots`, at
 // least one even when dots are smaller than pixels.
-struct Span { int first, last; };
+struct Span {
+    int first, last;
+};
 Span pixelsUnderDot(int dot, int dots, int pixels) {
     const long long first = 1LL * dot * pixels / dots;
     const long long last = (1LL * (dot + 1) * pixels + dots - 1) / dots;
@@ -184,7 +186,10 @@ public:
         sequence::appendCursorPosition(out_, row + 1, column + 1);
         for (int gap = 0; column < end; ++column) {
             const Cell& cell = cells[column];
-            if (!cell.glyph) { ++gap; continue; }
+            if (!cell.glyph) {
+                ++gap;
+                continue;
+            }
             skip(gap);
             gap = 0;
             setColours(cell.foreground, cell.background);

@@ -135,7 +135,7 @@ TEST(GridProjectionsTest, PlacesAreOnlyThoseOfGridPoints) {
     EXPECT_FALSE(GridProjections::placeOf(3, 1, 0));    // not a power of two
     EXPECT_FALSE(GridProjections::placeOf(256, 1, 0));  // larger than any grid
     EXPECT_FALSE(GridProjections::placeOf(0, 0, 0));
-    EXPECT_FALSE(GridProjections::placeOf(8, 2, 3));    // outside the triangle
+    EXPECT_FALSE(GridProjections::placeOf(8, 2, 3));  // outside the triangle
     EXPECT_FALSE(GridProjections::placeOf(8, 9, 0));
     EXPECT_FALSE(GridProjections::placeOf(8, 1, -1));
 }

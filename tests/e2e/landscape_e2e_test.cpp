@@ -388,7 +388,10 @@ TEST(Multiplexers, TheMultiplexersAnswerBeatsTheKittyVariablesOfTheTerminalOutsi
 }
 
 TEST(Multiplexers, UsePaletteColoursWhateverCOLORTERMSays) {
-    struct Case { const char* name; LaunchOptions options; };
+    struct Case {
+        const char* name;
+        LaunchOptions options;
+    };
     const std::vector<Case> cases = {
         {"screen answers", answering({"TERM=xterm-256color", "COLORTERM=truecolor"}, {screenIdentity})},
         {"STY", withEnvironment({"TERM=screen", "STY=1.pts-0.host", "COLORTERM=truecolor"})},
@@ -417,12 +420,17 @@ bool everyCellWritten(const std::string& bytes, int columns, int rows) {
 }
 
 TEST(Multiplexers, WhereErasingDoesNotPaintTheBlackIsWrittenCellByCell) {
-    struct Case { const char* name; LaunchOptions options; bool written; };
+    struct Case {
+        const char* name;
+        LaunchOptions options;
+        bool written;
+    };
     const std::vector<Case> cases = {
         {"screen answers", answering({"TERM=xterm-256color"}, {screenIdentity}), true},
         {"STY", withEnvironment({"TERM=screen", "STY=1.pts-0.host", "LANDSCAPE_GRAPHICS=unicode"}), true},
         {"a terminfo entry without bce", withEnvironment({"TERM=vt220", "LANDSCAPE_GRAPHICS=unicode"}), true},
-        {"tmux paints erased cells itself", answering({"TERM=tmux-256color", "TMUX=/nowhere,1,0"}, {tmuxIdentity}), false},
+        {"tmux paints erased cells itself", answering({"TERM=tmux-256color", "TMUX=/nowhere,1,0"}, {tmuxIdentity}),
+         false},
         {"xterm's entry has bce", withEnvironment({"TERM=xterm-256color", "LANDSCAPE_GRAPHICS=unicode"}), false},
     };
     for (const Case& c : cases) {
@@ -445,7 +453,8 @@ TEST(Colours, EveryPixelMethodComesWithExactColoursWithoutCOLORTERM) {
     EXPECT_EQ(session.screen().exactColours(20, 70).background, 0x000000);
     session.type("1\r2\r");
     ASSERT_TRUE(wholeSixelImageSent(session));
-    EXPECT_NE(pictureBytes(session).find("\x1b[0;48;2;0;0;0m"), std::string::npos) << "the picture's surround exact black";
+    EXPECT_NE(pictureBytes(session).find("\x1b[0;48;2;0;0;0m"), std::string::npos)
+        << "the picture's surround exact black";
     session.type("x");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
     expectTerminalGivenBack(session);

@@ -17,7 +17,9 @@ using terminal::TextView;
 
 // The screen cell at the terminal's top left, less one: a terminal smaller
 // than the text window shows the part that ends at the cursor's row and column.
-struct Offset { int rows = 0, columns = 0; };
+struct Offset {
+    int rows = 0, columns = 0;
+};
 Offset viewOffset(const TextScreen& screen, const TerminalSize& size) {
     if (size.rows >= 24 && size.columns >= 80) return {};
     return {std::max(0, screen.cursorRow - std::min(size.rows, 25)),

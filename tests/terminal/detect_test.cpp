@@ -32,14 +32,26 @@ TEST(PlanDetection, ChoosesFromTheEnvironment) {
     const Multiplexer tmux = Multiplexer::Tmux, screen = Multiplexer::Screen, none = Multiplexer::None;
     const std::vector<PlanCase> cases = {
         {"forced kitty", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TERM", "xterm"}}, PictureMethod::Kitty, true},
-        {"forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}}, PictureMethod::Sixel, true, none, true},
-        {"forced sixel, macOS Terminal", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM_PROGRAM", "Apple_Terminal"}}, PictureMethod::Sixel},
+        {"forced sixel",
+         {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}},
+         PictureMethod::Sixel,
+         true,
+         none,
+         true},
+        {"forced sixel, macOS Terminal",
+         {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM_PROGRAM", "Apple_Terminal"}},
+         PictureMethod::Sixel},
         {"forced unicode still asks who answers", {{"LANDSCAPE_GRAPHICS", "unicode"}}, PictureMethod::Unicode, true},
         {"forced blocks", {{"LANDSCAPE_GRAPHICS", "blocks"}}, PictureMethod::Unicode, true},
         {"forcing ignores case", {{"LANDSCAPE_GRAPHICS", "Sixel"}}, PictureMethod::Sixel, true},
         {"empty value is unset", {{"LANDSCAPE_GRAPHICS", ""}, {"TERM", "xterm-kitty"}}, std::nullopt, true, none, true},
         {"tmux", {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"TERM", "xterm-256color"}}, std::nullopt, true, tmux},
-        {"tmux in kitty", {{"TMUX", "/tmp/t,1,0"}, {"KITTY_WINDOW_ID", "1"}, {"TERM", "xterm-kitty"}}, std::nullopt, true, tmux, true},
+        {"tmux in kitty",
+         {{"TMUX", "/tmp/t,1,0"}, {"KITTY_WINDOW_ID", "1"}, {"TERM", "xterm-kitty"}},
+         std::nullopt,
+         true,
+         tmux,
+         true},
         {"tmux with screen's TERM", {{"TMUX", "/tmp/t,1,0"}, {"TERM", "screen-256color"}}, std::nullopt, true, tmux},
         {"screen", {{"STY", "1234.pts-0.host"}}, std::nullopt, true, screen},
         {"TERM screen", {{"TERM", "screen.xterm-256color"}}, std::nullopt, true, screen},
@@ -82,16 +94,46 @@ TEST(PlanDetection, WarningKeepsTheBadValuePrintableAndShort) {
 }
 
 TEST(PlanDetection, TheCharacterPictureSuitsTheTerminal) {
-    struct Case { const char* name; Environment environment; bool utf8; CharacterSet characters; ColourDepth colours; };
+    struct Case {
+        const char* name;
+        Environment environment;
+        bool utf8;
+        CharacterSet characters;
+        ColourDepth colours;
+    };
     const std::vector<Case> cases = {
         {"xterm", {{"TERM", "xterm-256color"}}, true, CharacterSet::Braille, ColourDepth::Palette},
-        {"Linux console: no braille in its fonts", {{"TERM", "linux"}}, true, CharacterSet::HalfBlocks, ColourDepth::Palette},
-        {"blocks chosen", {{"TERM", "xterm-256color"}, {"LANDSCAPE_GRAPHICS", "Blocks"}}, true, CharacterSet::HalfBlocks, ColourDepth::Palette},
+        {"Linux console: no braille in its fonts",
+         {{"TERM", "linux"}},
+         true,
+         CharacterSet::HalfBlocks,
+         ColourDepth::Palette},
+        {"blocks chosen",
+         {{"TERM", "xterm-256color"}, {"LANDSCAPE_GRAPHICS", "Blocks"}},
+         true,
+         CharacterSet::HalfBlocks,
+         ColourDepth::Palette},
         {"a locale that is not UTF-8", {{"TERM", "xterm-256color"}}, false, CharacterSet::Ascii, ColourDepth::Palette},
-        {"not UTF-8 beats blocks", {{"TERM", "linux"}, {"LANDSCAPE_GRAPHICS", "blocks"}}, false, CharacterSet::Ascii, ColourDepth::Palette},
-        {"truecolor", {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}, true, CharacterSet::Braille, ColourDepth::Exact},
-        {"24bit", {{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}}, true, CharacterSet::Braille, ColourDepth::Exact},
-        {"other COLORTERM", {{"TERM", "xterm-256color"}, {"COLORTERM", "yes"}}, true, CharacterSet::Braille, ColourDepth::Palette},
+        {"not UTF-8 beats blocks",
+         {{"TERM", "linux"}, {"LANDSCAPE_GRAPHICS", "blocks"}},
+         false,
+         CharacterSet::Ascii,
+         ColourDepth::Palette},
+        {"truecolor",
+         {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
+         true,
+         CharacterSet::Braille,
+         ColourDepth::Exact},
+        {"24bit",
+         {{"TERM", "xterm-256color"}, {"COLORTERM", "24bit"}},
+         true,
+         CharacterSet::Braille,
+         ColourDepth::Exact},
+        {"other COLORTERM",
+         {{"TERM", "xterm-256color"}, {"COLORTERM", "yes"}},
+         true,
+         CharacterSet::Braille,
+         ColourDepth::Palette},
     };
     for (const Case& c : cases) {
         const DetectionPlan plan = planDetection(
@@ -161,45 +203,133 @@ TEST(DecideAbilities, AMultiplexerWinsOverEveryHintOfTheTerminalOutsideIt) {
     const TerminalReply screen{Kind::SecondaryAttributes, {83, 40900, 0}, {}};
     const TerminalReply sixel = attributes({62, 4, 22}), plain = attributes({1, 2});
     const Environment xterm = {{"TERM", "xterm-256color"}};
-    const char* screenWarning = "landscape: LANDSCAPE_GRAPHICS=sixel does not pass through tmux or screen; "
-                                "the picture was drawn with characters";
-    const char* tmuxWarning = "landscape: LANDSCAPE_GRAPHICS=kitty passes through tmux only with "
-                              "allow-passthrough on; the picture was drawn with characters";
+    const char* screenWarning =
+        "landscape: LANDSCAPE_GRAPHICS=sixel does not pass through tmux or screen; "
+        "the picture was drawn with characters";
+    const char* tmuxWarning =
+        "landscape: LANDSCAPE_GRAPHICS=kitty passes through tmux only with "
+        "allow-passthrough on; the picture was drawn with characters";
     const Environment truecolor = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
     const std::vector<AbilitiesCase> cases = {
         // Outside multiplexers: exact colours with every pixel method, or where COLORTERM says so.
         {"sixel without COLORTERM", xterm, {sixel}, {}, PictureMethod::Sixel, ColourDepth::Exact},
-        {"kitty named, no COLORTERM", {{"KITTY_WINDOW_ID", "3"}}, {plain}, {}, PictureMethod::Kitty, ColourDepth::Exact},
+        {"kitty named, no COLORTERM",
+         {{"KITTY_WINDOW_ID", "3"}},
+         {plain},
+         {},
+         PictureMethod::Kitty,
+         ColourDepth::Exact},
         {"characters without COLORTERM", xterm, {plain}, {}, PictureMethod::Unicode, ColourDepth::Palette},
         {"characters with COLORTERM", truecolor, {plain}, {}, PictureMethod::Unicode, ColourDepth::Exact},
-        {"a terminfo entry without bce", xterm, {plain}, {}, PictureMethod::Unicode, ColourDepth::Palette, false, false, "", false},
+        {"a terminfo entry without bce",
+         xterm,
+         {plain},
+         {},
+         PictureMethod::Unicode,
+         ColourDepth::Palette,
+         false,
+         false,
+         "",
+         false},
         // The multiplexer's answer beats the outer terminal's variables.
-        {"kitty window, tmux answers", {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}}, {tmux, plain}, {},
-         PictureMethod::Unicode, ColourDepth::Palette},
-        {"kitty TERM, screen answers", {{"TERM", "xterm-kitty"}}, {screen, plain}, {}, PictureMethod::Unicode,
-         ColourDepth::Palette, false},
-        {"screen over a sixel terminal", xterm, {screen, sixel}, {}, PictureMethod::Unicode, ColourDepth::Palette, false},
+        {"kitty window, tmux answers",
+         {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}},
+         {tmux, plain},
+         {},
+         PictureMethod::Unicode,
+         ColourDepth::Palette},
+        {"kitty TERM, screen answers",
+         {{"TERM", "xterm-kitty"}},
+         {screen, plain},
+         {},
+         PictureMethod::Unicode,
+         ColourDepth::Palette,
+         false},
+        {"screen over a sixel terminal",
+         xterm,
+         {screen, sixel},
+         {},
+         PictureMethod::Unicode,
+         ColourDepth::Palette,
+         false},
         // Palette colours in multiplexers, whatever COLORTERM says; screen's erase paints nothing.
-        {"COLORTERM, screen answers", truecolor, {screen, plain}, {}, PictureMethod::Unicode, ColourDepth::Palette, false},
-        {"COLORTERM, STY", {{"STY", "1.pts-0.host"}, {"COLORTERM", "truecolor"}}, {}, {}, PictureMethod::Unicode,
-         ColourDepth::Palette, false},
-        {"COLORTERM in tmux, its entry without bce", {{"TMUX", "/t,1,0"}, {"TERM", "tmux-256color"}, {"COLORTERM", "truecolor"}},
-         {tmux, plain}, {}, PictureMethod::Unicode, ColourDepth::Palette, true, false, "", false},
-        {"forced sixel in screen", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm"}}, {screen, plain}, {},
-         PictureMethod::Unicode, ColourDepth::Palette, false, false, screenWarning},
+        {"COLORTERM, screen answers",
+         truecolor,
+         {screen, plain},
+         {},
+         PictureMethod::Unicode,
+         ColourDepth::Palette,
+         false},
+        {"COLORTERM, STY",
+         {{"STY", "1.pts-0.host"}, {"COLORTERM", "truecolor"}},
+         {},
+         {},
+         PictureMethod::Unicode,
+         ColourDepth::Palette,
+         false},
+        {"COLORTERM in tmux, its entry without bce",
+         {{"TMUX", "/t,1,0"}, {"TERM", "tmux-256color"}, {"COLORTERM", "truecolor"}},
+         {tmux, plain},
+         {},
+         PictureMethod::Unicode,
+         ColourDepth::Palette,
+         true,
+         false,
+         "",
+         false},
+        {"forced sixel in screen",
+         {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm"}},
+         {screen, plain},
+         {},
+         PictureMethod::Unicode,
+         ColourDepth::Palette,
+         false,
+         false,
+         screenWarning},
         // tmux passes the pixel picture on where it may and the terminal outside shows it.
-        {"tmux passthrough, kitty outside", xterm, {tmux, plain}, TmuxFacts{true, PictureMethod::Kitty},
-         PictureMethod::Kitty, ColourDepth::Palette, true, true},
-        {"tmux passthrough, forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TMUX", "/t,1,0"}}, {tmux, plain},
-         TmuxFacts{true, std::nullopt}, PictureMethod::Sixel, ColourDepth::Palette, true, true},
-        {"tmux passthrough, nothing known outside", xterm, {tmux, plain}, TmuxFacts{true, std::nullopt},
-         PictureMethod::Unicode, ColourDepth::Palette},
-        {"tmux without passthrough, kitty outside", xterm, {tmux, plain}, TmuxFacts{false, PictureMethod::Kitty},
-         PictureMethod::Unicode, ColourDepth::Palette},
-        {"tmux not reached, forced kitty", {{"LANDSCAPE_GRAPHICS", "kitty"}}, {tmux, plain}, std::nullopt,
-         PictureMethod::Unicode, ColourDepth::Palette, true, false, tmuxWarning},
-        {"forced blocks in tmux", {{"LANDSCAPE_GRAPHICS", "blocks"}}, {tmux, plain}, TmuxFacts{true, PictureMethod::Kitty},
-         PictureMethod::Unicode, ColourDepth::Palette},
+        {"tmux passthrough, kitty outside",
+         xterm,
+         {tmux, plain},
+         TmuxFacts{true, PictureMethod::Kitty},
+         PictureMethod::Kitty,
+         ColourDepth::Palette,
+         true,
+         true},
+        {"tmux passthrough, forced sixel",
+         {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TMUX", "/t,1,0"}},
+         {tmux, plain},
+         TmuxFacts{true, std::nullopt},
+         PictureMethod::Sixel,
+         ColourDepth::Palette,
+         true,
+         true},
+        {"tmux passthrough, nothing known outside",
+         xterm,
+         {tmux, plain},
+         TmuxFacts{true, std::nullopt},
+         PictureMethod::Unicode,
+         ColourDepth::Palette},
+        {"tmux without passthrough, kitty outside",
+         xterm,
+         {tmux, plain},
+         TmuxFacts{false, PictureMethod::Kitty},
+         PictureMethod::Unicode,
+         ColourDepth::Palette},
+        {"tmux not reached, forced kitty",
+         {{"LANDSCAPE_GRAPHICS", "kitty"}},
+         {tmux, plain},
+         std::nullopt,
+         PictureMethod::Unicode,
+         ColourDepth::Palette,
+         true,
+         false,
+         tmuxWarning},
+        {"forced blocks in tmux",
+         {{"LANDSCAPE_GRAPHICS", "blocks"}},
+         {tmux, plain},
+         TmuxFacts{true, PictureMethod::Kitty},
+         PictureMethod::Unicode,
+         ColourDepth::Palette},
     };
     for (const AbilitiesCase& c : cases) {
         DetectionPlan plan = planFor(c.environment);
@@ -221,8 +351,9 @@ TEST(DecideAbilities, AWarningGoesAfterTheEarlierOne) {
     screen.add({Kind::SecondaryAttributes, {83, 40900, 0}, {}});
     std::string warning = "earlier";
     decideAbilities(planFor({{"LANDSCAPE_GRAPHICS", "kitty"}}), screen, std::nullopt, warning);
-    EXPECT_EQ(warning, "earlier\nlandscape: LANDSCAPE_GRAPHICS=kitty does not pass through tmux or screen; "
-                       "the picture was drawn with characters");
+    EXPECT_EQ(warning,
+              "earlier\nlandscape: LANDSCAPE_GRAPHICS=kitty does not pass through tmux or screen; "
+              "the picture was drawn with characters");
 }
 
 struct PixelCase {

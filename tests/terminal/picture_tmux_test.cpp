@@ -28,8 +28,13 @@ TEST(TmuxPassthroughRenderer, PlacesThePictureAtThePaneInTheOuterTerminalsPixels
     int asked = 0;
     auto recording = std::make_unique<RecordingRenderer>();
     RecordingRenderer* inner = recording.get();
-    auto renderer = makeTmuxPassthroughRenderer(std::move(recording), [&] { ++asked; return now; },
-                                                PanePlace{2, 86, {6, 13}});
+    auto renderer = makeTmuxPassthroughRenderer(
+        std::move(recording),
+        [&] {
+            ++asked;
+            return now;
+        },
+        PanePlace{2, 86, {6, 13}});
     const GraphicsScreen screen{};
     EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H84x44/504x572"));
     EXPECT_EQ(renderer->show(screen, {84, 44, 0, 0}), tmuxPassthrough("\x1b[3;87H84x44/504x572"));
@@ -50,8 +55,8 @@ TEST(TmuxPassthroughRenderer, PlacesThePictureAtThePaneInTheOuterTerminalsPixels
 }
 
 TEST(TmuxPassthroughRenderer, RemovesNothingBeforeTheFirstPicture) {
-    auto renderer = makeTmuxPassthroughRenderer(std::make_unique<RecordingRenderer>(),
-                                                [] { return std::optional<PanePlace>(); }, PanePlace{});
+    auto renderer = makeTmuxPassthroughRenderer(
+        std::make_unique<RecordingRenderer>(), [] { return std::optional<PanePlace>(); }, PanePlace{});
     EXPECT_EQ(renderer->remove(), "");
 }
 

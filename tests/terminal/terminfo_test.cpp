@@ -34,7 +34,11 @@ std::string entry(int magic, int booleans, bool bce) {
 }
 
 TEST(Terminfo, ReadsTheBceFlagOfACompiledEntry) {
-    struct Case { const char* name; std::string bytes; std::optional<bool> bce; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<bool> bce;
+    };
     const std::vector<Case> cases = {
         {"16-bit numbers, bce", entry(0432, 38, true), true},
         {"32-bit numbers, bce", entry(01036, 38, true), true},
