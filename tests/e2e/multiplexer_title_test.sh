@@ -7,13 +7,8 @@
 # Usage: multiplexer_title_test.sh LANDSCAPE
 set -euo pipefail
 landscape=$1
-for tool in tmux screen; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    # CI installs every tool: there a missing one is a fault.
-    [ "${CI:-}" = true ] && { echo "$tool is not installed"; exit 1; }
-    echo "skipped: $tool is not installed"; exit 77
-  }
-done
+. "$(dirname "$0")/../require_tools.sh"
+require_tools tmux screen
 
 work=$(mktemp -d)
 server="landscape-test-$$"

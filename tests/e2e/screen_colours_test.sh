@@ -9,12 +9,8 @@
 # Usage: screen_colours_test.sh LANDSCAPE
 set -euo pipefail
 landscape=$1
-for tool in tmux screen; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    [ "${CI:-}" = true ] && { echo "$tool is not installed"; exit 1; }
-    echo "skipped: $tool is not installed"; exit 77
-  }
-done
+. "$(dirname "$0")/../require_tools.sh"
+require_tools tmux screen
 
 work=$(mktemp -d)
 server="landscape-screen-$$"

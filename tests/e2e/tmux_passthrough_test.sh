@@ -10,13 +10,8 @@
 set -euo pipefail
 landscape=$1
 render=$2
-for tool in Xvfb xterm xdotool tmux xwd convert compare; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    # CI installs every tool: there a missing one is a fault.
-    [ "${CI:-}" = true ] && { echo "$tool is not installed"; exit 1; }
-    echo "skipped: $tool is not installed"; exit 77
-  }
-done
+. "$(dirname "$0")/../require_tools.sh"
+require_tools Xvfb xterm xdotool tmux xwd convert compare
 
 work=$(mktemp -d)
 server="landscape-passthrough-$$"

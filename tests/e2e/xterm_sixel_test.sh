@@ -8,13 +8,8 @@
 set -euo pipefail
 landscape=$1
 render=$2
-for tool in Xvfb xterm xdotool xwd convert compare; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    # CI installs every tool: there a missing one is a fault.
-    [ "${CI:-}" = true ] && { echo "$tool is not installed"; exit 1; }
-    echo "skipped: $tool is not installed"; exit 77
-  }
-done
+. "$(dirname "$0")/../require_tools.sh"
+require_tools Xvfb xterm xdotool xwd convert compare
 
 # shellcheck source=../../tools/start_xvfb.sh
 . "$(dirname "$0")/../../tools/start_xvfb.sh"

@@ -3,12 +3,8 @@
 # at first started again, and a clear failure when none ever answers.
 # Usage: start_xvfb_test.sh
 set -u
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    [ "${CI:-}" = true ] && { echo "$tool is not installed"; exit 1; }
-    echo "skipped: $tool is not installed"; exit 77
-  }
-done
+. "$(dirname "$0")/../require_tools.sh"
+require_tools Xvfb xdotool
 . "$(dirname "$0")/../../tools/start_xvfb.sh"
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
