@@ -44,7 +44,11 @@ bool paneId(std::string_view id) {
 // wrote on standard output, up to longestAnswer bytes.
 std::optional<std::string> runTmux(const std::vector<std::string>& arguments) {
     int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0) return std::nullopt;
+    if (pipe(output) != 0) return std::nullopt;
+    // Not inherited by tmux beyond its standard output (pipe2 is not on
+    // every system this builds for).
+    fcntl(output[0], F_SETFD, FD_CLOEXEC);
+    fcntl(output[1], F_SETFD, FD_CLOEXEC);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
