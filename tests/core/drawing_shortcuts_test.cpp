@@ -78,8 +78,8 @@ View theProgramsView(NumericFaults& faults) {
 }
 
 bool sameProjection(const Projection& a, const Projection& b) {
-    return std::bit_cast<std::uint32_t>(a.PX) == std::bit_cast<std::uint32_t>(b.PX) &&
-           std::bit_cast<std::uint32_t>(a.PY) == std::bit_cast<std::uint32_t>(b.PY);
+    return bitCast<std::uint32_t>(a.PX) == bitCast<std::uint32_t>(b.PX) &&
+           bitCast<std::uint32_t>(a.PY) == bitCast<std::uint32_t>(b.PY);
 }
 
 // The table is filled by the largest grid first, then read and filled by
