@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <utility>
+
 #include "numbers/format_number.h"
 #include "numbers/parse_number.h"
 
@@ -59,6 +61,7 @@ void Console::printNumber(Extended x) {
 
 void Console::waitForInput() {
     present();
+    if (spareWork_) std::exchange(spareWork_, nullptr)();
     platform_.waitForInput();
 }
 

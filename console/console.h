@@ -2,6 +2,7 @@
 // The console: the text screen with its cursor, line entry, the keyboard
 // queue and the break request.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,11 @@ public:
 
     // Shows the screens and blocks until input may have come.
     void waitForInput();
+    // Work that a person's typing leaves time for: done once, at the next
+    // wait for input, once the screens show. Input answered from keys
+    // already waiting never waits and leaves it undone; nothing drops what
+    // is not yet done.
+    void doWhileWaiting(std::function<void()> work) { spareWork_ = std::move(work); }
     // Shows the screens as they stand.
     void present() { platform_.present(screens()); }
     Screens screens() const { return {screen, graphics_}; }
@@ -53,6 +59,7 @@ private:
 
     Platform& platform_;
     const GraphicsScreen& graphics_;
+    std::function<void()> spareWork_;
 };
 
 }  // namespace landscape

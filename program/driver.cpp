@@ -48,6 +48,18 @@ void setViewConstants(ViewConstants& view, NumericFaults& faults) {
     view.A2 = storeReal(faults, Extended(1.2) * Extended(view.A1));
 }
 
+// The view is the same for every landscape, so while a person types the
+// answers the drawing's landscape-free part is worked out; Enter then
+// brings the picture sooner.
+void prepareWhileTyping(Console& console) {
+    console.doWhileWaiting([] {
+        NumericFaults faults;
+        ViewConstants view;
+        setViewConstants(view, faults);
+        prepareToDraw(view);
+    });
+}
+
 void growLandscape(RunState& run) {
     LevelParameters& level = run.params.level;
     NumericFaults& faults = run.faults;
@@ -80,9 +92,11 @@ void runSequence(RunState& run) {
     showTitleScreen(console);
     // The title's pause counted to 1500 and read no clock: it is over
     // before a screen could show it, so there is nothing to wait for.
+    prepareWhileTyping(console);
     seedRandom(console, run.faults, run.random);
     console.printLineEnd();
     run.params.N = storeInteger(run.faults, console.promptNumber("NUMBER OF LEVELS"));
+    console.doWhileWaiting(nullptr);
     sizeGrid(run);
     setViewConstants(run.params.view, run.faults);
     growLandscape(run);

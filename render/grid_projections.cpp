@@ -28,11 +28,9 @@ std::optional<GridProjections::Place> GridProjections::placeOf(Integer E, Intege
 }
 
 TurnedPosition GridProjections::turned(Place place, LandscapePoint point, NumericFaults& faults) {
-    Slot& slot = slots_[place.index];
-    if (!test(turnedKnown_, place.index)) {
-        remember(place, turnPosition(view_, point.XV, point.YV, faults));
-    }
-    return slot.turned;
+    if (!test(turnedKnown_, place.index)) remember(place, turnPosition(view_, point.XV, point.YV, faults));
+    const Slot& slot = slots_[place.index];
+    return {slot.turnedXV, slot.turnedYV};
 }
 
 void GridProjections::turnGrid(Integer E, NumericFaults& faults) {
@@ -58,6 +56,16 @@ void GridProjections::turnGrid(Integer E, NumericFaults& faults) {
         }
     }
     if (waiting) turned(waiting->place, {waiting->position.XV, waiting->position.YV, 0}, faults);
+}
+
+void GridProjections::prepare(NumericFaults& faults) {
+    turnGrid(largestSide, faults);
+    for (Integer X = 0; X <= largestSide; ++X) {
+        for (Integer Y = 0; Y <= X; ++Y) {
+            const LandscapePosition position = gridPointPosition(faults, largestSide, X, Y);
+            project(*placeOf(largestSide, X, Y), {position.XV, position.YV, 0}, faults);
+        }
+    }
 }
 
 Projection GridProjections::project(Place place, LandscapePoint point, NumericFaults& faults) {

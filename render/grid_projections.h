@@ -18,6 +18,7 @@
 // (gridPointPosition), so one table serves every side.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,16 +56,24 @@ public:
     // meets them. A grid point's turn never faults.
     void turnGrid(Integer E, NumericFaults& faults);
 
+    // Works out what a drawing needs whatever the landscape, before any
+    // drawing: the turns of the largest grid, which serve every side, and
+    // each point's projection on the sea, where most points of any
+    // landscape lie. Neither faults for a grid point.
+    void prepare(NumericFaults& faults);
+
 private:
     bool madeFor(const View& view) const;
     TurnedPosition turned(Place place, LandscapePoint point, NumericFaults& faults);
     void remember(Place place, TurnedPosition turned) {
-        slots_[place.index].turned = turned;
+        slots_[place.index].turnedXV = turned.XV;
+        slots_[place.index].turnedYV = turned.YV;
         set(turnedKnown_, place.index);
     }
 
+    // Plain members, so that allocating the table writes none of it.
     struct Slot {
-        TurnedPosition turned;
+        Real turnedXV, turnedYV;
         Real ZV;  // the height of the projection kept; -0 and +0 give the same view
         std::int16_t PX, PY;
     };
@@ -72,7 +81,10 @@ private:
     using Bits = std::array<std::uint64_t, (slotCount + 63) / 64>;
     static bool test(const Bits& bits, int index) { return (bits[index / 64] >> (index % 64)) & 1u; }
     static void set(Bits& bits, int index) { bits[index / 64] |= std::uint64_t{1} << (index % 64); }
-    static bool fitsSlot(Real v) { return v >= -32768.0f && v <= 32767.0f && Real(std::int16_t(v)) == v; }
+    // A whole number a slot gives back with the same bits (-0 comes back +0).
+    static bool fitsSlot(Real v) {
+        return v >= -32768.0f && v <= 32767.0f && Real(std::int16_t(v)) == v && !std::signbit(v);
+    }
 
     View view_;
     // Left uninitialised (as make_unique_for_overwrite would, which LLVM's

@@ -25,6 +25,13 @@ LandscapePosition gridPointPosition(NumericFaults& faults, Integer E, Integer X,
     return {XV, YV};
 }
 
+// The view and the preparation raise no fault; a drawing's faults are its
+// own.
+void prepareToDraw(const ViewConstants& constants) {
+    NumericFaults faults;
+    GridProjections::forView(makeView(constants, faults))->prepare(faults);
+}
+
 void renderLandscape(const HeightGrid& grid, DrawingContext& context) {
     const View view = makeView(context.view, context.faults);
     GraphicsScreen& screen = context.graphics;

@@ -25,6 +25,11 @@ struct DrawingContext {
 // Draws the whole landscape on the graphics screen, which is showing.
 void renderLandscape(const HeightGrid& grid, DrawingContext& context);
 
+// Works out ahead, for the view of these constants, what a drawing needs
+// whatever its landscape (GridProjections::prepare), so that the drawing
+// that follows takes less time; its picture is the same.
+void prepareToDraw(const ViewConstants& constants);
+
 // A grid point's place in landscape coordinates: XV = Y / E * 10000 and
 // YV = X / E * 10000 - XV / 2, each stored as a Real.
 struct LandscapePosition {

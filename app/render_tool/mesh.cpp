@@ -1,7 +1,8 @@
 #include "app/render_tool/mesh.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "numbers/bit_cast.h"
@@ -25,6 +26,27 @@ MeshTriangle triangleOf(const Mesh& mesh, std::array<int, 3> corners) {
     return {corners, sea};
 }
 
+// Every grid side is a power of two up to 128, so a vertex's XV and YV are
+// whole multiples of 10000 / 256 = 625 / 16 from 0 to 10000. Such a value's
+// exact decimal (at most four places) is also its shortest text that reads
+// back as the same Real, as std::to_chars would write it; writing it here
+// keeps that formatter and its 100 KB of tables out of the program. Any
+// other value (the grid has none) gets nine significant digits, which read
+// back the same.
+std::size_t writeCoordinate(Real value, char* text, std::size_t room) {
+    const Real sixteenths = value * 16;  // exact: a power of two
+    if (!(value >= 0 && value <= 10000) || std::signbit(value) || sixteenths != std::floor(sixteenths)) {
+        const int length = std::snprintf(text, room, "%.9g", static_cast<double>(value));
+        return length > 0 ? static_cast<std::size_t>(length) : 0;
+    }
+    const auto whole = static_cast<std::uint32_t>(sixteenths);
+    const int length = std::snprintf(text, room, "%u.%04u", whole / 16, whole % 16 * 625);
+    std::size_t end = static_cast<std::size_t>(length);
+    while (text[end - 1] == '0') --end;
+    if (text[end - 1] == '.') --end;
+    return end;
+}
+
 // The grid has few distinct coordinates (the vertices of E levels take at
 // most 2E + 1 values each way), and formatting a Real costs more than
 // the rest of a vertex's line: each value is formatted once.
@@ -35,8 +57,7 @@ public:
         Entry& entry = entries_[(bits * 2654435761u) >> (32 - indexBits)];
         if (entry.length == 0 || entry.bits != bits) {
             entry.bits = bits;
-            entry.length = static_cast<std::uint8_t>(
-                std::to_chars(entry.text, entry.text + sizeof entry.text, value).ptr - entry.text);
+            entry.length = static_cast<std::uint8_t>(writeCoordinate(value, entry.text, sizeof entry.text));
         }
         return {entry.text, entry.length};
     }

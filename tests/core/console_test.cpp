@@ -216,5 +216,39 @@ TEST_F(ConsoleBreakTest, BreakWhileALineIsTypedEndsTheEntry) {
     EXPECT_TRUE(console.keys.empty());
 }
 
+// Work the console is given for a wait is done at the next one, once the
+// screens show, and only once.
+TEST(ConsoleWaitTest, WorkLeftForTheNextWaitIsDoneThereOnce) {
+    FakePlatform platform({{}, {line("12")}, {}, {line("3")}});
+    GraphicsScreen graphics;
+    Console console(platform, graphics);
+    int done = 0, presentsWhenDone = -1;
+    console.doWhileWaiting([&] {
+        ++done;
+        presentsWhenDone = platform.presents;
+    });
+    EXPECT_EQ(console.readLine(), "12");
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(presentsWhenDone, 1);
+    EXPECT_EQ(console.readLine(), "3");  // waits twice more
+    EXPECT_EQ(done, 1);
+}
+
+// Keys already waiting answer without a wait, and leave the work undone;
+// work taken back is never done.
+TEST(ConsoleWaitTest, WorkIsLeftUndoneWithoutAWaitOrWhenTakenBack) {
+    FakePlatform platform({{line("12")}, {line("3")}});
+    GraphicsScreen graphics;
+    Console console(platform, graphics);
+    int done = 0;
+    console.doWhileWaiting([&] { ++done; });
+    EXPECT_EQ(console.readLine(), "12");
+    EXPECT_EQ(platform.waits, 0);
+    console.doWhileWaiting(nullptr);
+    EXPECT_EQ(console.readLine(), "3");
+    EXPECT_EQ(platform.waits, 1);
+    EXPECT_EQ(done, 0);
+}
+
 }  // namespace
 }  // namespace landscape

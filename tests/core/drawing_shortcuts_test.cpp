@@ -128,6 +128,30 @@ TEST(GridProjectionsTest, TurnsWorkedOutForAGridAreThoseOfEachPoint) {
     ASSERT_FALSE(faults.pending());
 }
 
+// Prepared before any drawing, the table gives every point of every side
+// its own projection, on the sea and above it, and nothing faults.
+TEST(GridProjectionsTest, APreparedTableGivesEachPointItsOwnProjection) {
+    NumericFaults faults;
+    const View view = theProgramsView(faults);
+    GridProjections table(view);
+    table.prepare(faults);
+    ASSERT_FALSE(faults.pending());
+    for (const Integer E : {1, 4, 128}) {
+        for (Integer X = 0; X <= E; ++X) {
+            for (Integer Y = 0; Y <= X; ++Y) {
+                const LandscapePosition at = gridPointPosition(faults, E, X, Y);
+                for (const Real ZV : {0.0f, -0.0f, Real(40 + X - Y), 0.0f}) {
+                    const LandscapePoint point{at.XV, at.YV, ZV};
+                    ASSERT_TRUE(sameProjection(table.project(*GridProjections::placeOf(E, X, Y), point, faults),
+                                               projectPoint(view, point, faults)))
+                        << "E " << E << " point " << X << ',' << Y << " height " << ZV;
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(faults.pending());
+}
+
 TEST(GridProjectionsTest, PlacesAreOnlyThoseOfGridPoints) {
     ASSERT_TRUE(GridProjections::placeOf(128, 128, 128));
     EXPECT_EQ(GridProjections::placeOf(128, 128, 128)->index, 129 * 130 / 2 - 1);  // the last slot

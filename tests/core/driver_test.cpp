@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "program/error_stop.h"
 #include "program/run_state.h"
 #include "program/seed_prompt.h"
@@ -178,6 +180,25 @@ TEST(DriverTest, TheFinalWaitEndsOnAKeyOrAtOnceOnABreak) {
     EXPECT_EQ(breakKey.end.kind, ProgramEnd::Kind::Break);
     EXPECT_TRUE(breakKey.end.pictureShown);
     EXPECT_EQ(breakKey.platform.waits, 2);
+}
+
+// While the seed is typed, the drawing's landscape-free part is worked out
+// ahead; the picture is the one drawn without it. Each run has a thread of
+// its own, so that no drawing finds what an earlier one worked out.
+TEST(DriverTest, WorkDoneWhileTheSeedIsTypedLeavesThePictureAsItIs) {
+    for (const char* levels : {"7", "2", "0"}) {
+        GraphicsScreen typedSlowly, typedAhead;
+        int waits = 0;
+        std::thread([&] {
+            const ProgramRun r({{}, {line("5")}, {line(levels)}, {typed("k")}});
+            typedSlowly = r.run.graphics;
+            waits = r.platform.waits;
+        }).join();
+        std::thread([&] { typedAhead = ProgramRun(answers("5", levels)).run.graphics; }).join();
+        EXPECT_EQ(waits, 3);
+        EXPECT_TRUE(typedSlowly.showing);
+        EXPECT_EQ(typedSlowly.pixels, typedAhead.pixels) << levels << " levels";
+    }
 }
 
 }  // namespace

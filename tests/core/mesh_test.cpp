@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace landscape {
@@ -103,6 +108,51 @@ TEST(Mesh, ObjListsVerticesThenLandAndSeaGroups) {
     TextBuffer sea;
     writeObj(buildMesh(gridOf(2, [](int x, int) { return x == 2 ? 1 : -1; })), sea);
     EXPECT_NE(sea.text().find("g land\nf 2 4 5\nf 2 5 3\nf 3 5 6\ng sea\nf 1 2 3\n"), std::string::npos) << sea.text();
+}
+
+// The XV and YV of one vertex each, "v XV 0 YV", from the OBJ text.
+std::vector<std::pair<std::string, std::string>> coordinateTexts(const std::vector<Real>& values) {
+    Mesh mesh;
+    for (const Real value : values) mesh.vertices.push_back({value, value, 0});
+    TextBuffer obj;
+    writeObj(mesh, obj);
+    std::istringstream lines{std::string(obj.text())};
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (std::string v, XV, height, YV; lines >> v;) {
+        if (v != "v") {
+            std::getline(lines, v);
+            continue;
+        }
+        lines >> XV >> height >> YV;
+        texts.emplace_back(XV, YV);
+    }
+    return texts;
+}
+
+// Every coordinate a grid can have (whole sixteenths from 0 to 10000) is
+// written as std::to_chars writes it: its shortest text that reads back.
+TEST(Mesh, CoordinatesAreWrittenAsTheirShortestText) {
+    std::vector<Real> values;
+    for (int sixteenths = 0; sixteenths <= 160000; ++sixteenths) values.push_back(Real(sixteenths) / 16);
+    const auto texts = coordinateTexts(values);
+    ASSERT_EQ(texts.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        char expected[32];
+        const std::string_view shortest(expected, std::to_chars(expected, expected + sizeof expected, values[i]).ptr);
+        ASSERT_EQ(texts[i].first, shortest) << values[i];
+        ASSERT_EQ(texts[i].second, shortest);
+    }
+}
+
+// Values no grid has still read back as the same Real.
+TEST(Mesh, OtherCoordinatesReadBackTheSame) {
+    const std::vector<Real> values{0.1f, -0.0f, -39.0625f, 10000.0625f, 1.17549435e-38f, -3.40282347e38f, 0.03125f / 3};
+    const auto texts = coordinateTexts(values);
+    ASSERT_EQ(texts.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Real back = std::strtof(texts[i].first.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&back, &values[i], sizeof back), 0) << texts[i].first;
+    }
 }
 
 }  // namespace
