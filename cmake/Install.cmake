@@ -55,9 +55,9 @@ if(CMAKE_CROSSCOMPILING)
   endif()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
 else()
-  # The dependencies (libc6, libpng16-16; the C++ runtime is linked in) as
-  # dpkg-shlibdeps finds them in the programs; without it, the ones they are
-  # known to need.
+  # The dependencies (libc6, and libpng16-16 unless it is linked in) as
+  # dpkg-shlibdeps finds them in the programs; without it, the ones they may
+  # need.
   find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

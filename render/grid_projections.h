@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+#include "numbers/bit_cast.h"
 #include "numbers/numeric.h"
 #include "render/view.h"
 
@@ -83,7 +84,8 @@ private:
     static void set(Bits& bits, int index) { bits[index / 64] |= std::uint64_t{1} << (index % 64); }
     // A whole number a slot gives back with the same bits (-0 comes back +0).
     static bool fitsSlot(Real v) {
-        return v >= -32768.0f && v <= 32767.0f && Real(std::int16_t(v)) == v && !std::signbit(v);
+        return v >= -32768.0f && v <= 32767.0f && Real(std::int16_t(v)) == v &&
+               bitCast<std::uint32_t>(v) != 0x80000000u;
     }
 
     View view_;
