@@ -39,11 +39,12 @@ void GridProjections::turnGrid(Integer E, NumericFaults& faults) {
         LandscapePosition position;
     };
     std::optional<Waiting> waiting;
+    const GridPositions positions(E);
     for (Integer X = 0; X <= E; ++X) {
         for (Integer Y = 0; Y <= X; ++Y) {
             const auto place = placeOf(E, X, Y);
             if (!place || test(turnedKnown_, place->index)) continue;
-            const LandscapePosition position = gridPointPosition(faults, E, X, Y);
+            const LandscapePosition position = positions.at(faults, X, Y);
             if (!waiting) {
                 waiting = Waiting{*place, position};
                 continue;
@@ -60,9 +61,10 @@ void GridProjections::turnGrid(Integer E, NumericFaults& faults) {
 
 void GridProjections::prepare(NumericFaults& faults) {
     turnGrid(largestSide, faults);
+    const GridPositions positions(largestSide);
     for (Integer X = 0; X <= largestSide; ++X) {
         for (Integer Y = 0; Y <= X; ++Y) {
-            const LandscapePosition position = gridPointPosition(faults, largestSide, X, Y);
+            const LandscapePosition position = positions.at(faults, X, Y);
             project(*placeOf(largestSide, X, Y), {position.XV, position.YV, 0}, faults);
         }
     }
@@ -72,13 +74,49 @@ Projection GridProjections::project(Place place, LandscapePoint point, NumericFa
     Slot& slot = slots_[place.index];
     if (test(projectionKnown_, place.index) && slot.ZV == point.ZV) return {Real(slot.PX), Real(slot.PY)};
     const Projection projection = projectTurned(view_, turned(place, point, faults), point.ZV, faults);
-    if (fitsSlot(projection.PX) && fitsSlot(projection.PY)) {
-        slot.ZV = point.ZV;
-        slot.PX = static_cast<std::int16_t>(projection.PX);
-        slot.PY = static_cast<std::int16_t>(projection.PY);
-        set(projectionKnown_, place.index);
-    }
+    keep(place, point.ZV, projection);
     return projection;
+}
+
+void GridProjections::keep(Place place, Real ZV, Projection projection) {
+    if (!fitsSlot(projection.PX) || !fitsSlot(projection.PY)) return;
+    Slot& slot = slots_[place.index];
+    slot.ZV = ZV;
+    slot.PX = static_cast<std::int16_t>(projection.PX);
+    slot.PY = static_cast<std::int16_t>(projection.PY);
+    set(projectionKnown_, place.index);
+}
+
+void GridProjections::projectAboveTheSea(const HeightGrid& grid) {
+    struct Waiting {
+        Place place;
+        TurnedPosition turned;
+        Real ZV;
+    };
+    std::optional<Waiting> waiting;
+    const Integer E = grid.E;
+    for (Integer X = 0; X <= E; ++X) {
+        for (Integer Y = 0; Y <= X; ++Y) {
+            const auto place = placeOf(E, X, Y);
+            const Integer V = grid.readHeight(X, Y);
+            if (!place || V <= 0 || !test(turnedKnown_, place->index)) continue;
+            const Slot& slot = slots_[place->index];
+            if (test(projectionKnown_, place->index) && slot.ZV == Real(V)) continue;
+            const Waiting point{*place, {slot.turnedXV, slot.turnedYV}, Real(V)};
+            if (!waiting) {
+                waiting = point;
+                continue;
+            }
+            NumericFaults faults;
+            const auto both = projectTwoTurnedAboveTheSea(view_, {waiting->turned, point.turned},
+                                                          {waiting->ZV, point.ZV}, faults);
+            if (!faults.pending()) {
+                keep(waiting->place, waiting->ZV, both[0]);
+                keep(point.place, point.ZV, both[1]);
+            }
+            waiting.reset();
+        }
+    }
 }
 
 }  // namespace landscape

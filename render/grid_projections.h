@@ -26,6 +26,7 @@
 #include "numbers/bit_cast.h"
 #include "numbers/numeric.h"
 #include "render/view.h"
+#include "terrain/height_grid.h"
 
 namespace landscape {
 
@@ -57,6 +58,13 @@ public:
     // meets them. A grid point's turn never faults.
     void turnGrid(Integer E, NumericFaults& faults);
 
+    // Works out, two at a time as a drawing starts, the projections of the
+    // points of `grid` above the sea that are not known yet: each is drawn
+    // three times, and the sea's are known from the preparation or an
+    // earlier drawing. A projection that faults is left to the walk, which
+    // meets its fault where the drawing does.
+    void projectAboveTheSea(const HeightGrid& grid);
+
     // Works out what a drawing needs whatever the landscape, before any
     // drawing: the turns of the largest grid, which serve every side, and
     // each point's projection on the sea, where most points of any
@@ -66,6 +74,7 @@ public:
 private:
     bool madeFor(const View& view) const;
     TurnedPosition turned(Place place, LandscapePoint point, NumericFaults& faults);
+    void keep(Place place, Real ZV, Projection projection);
     void remember(Place place, TurnedPosition turned) {
         slots_[place.index].turnedXV = turned.XV;
         slots_[place.index].turnedYV = turned.YV;

@@ -36,6 +36,35 @@ struct LandscapePosition {
     Real XV, YV;
 };
 LandscapePosition gridPointPosition(NumericFaults& faults, Integer E, Integer X, Integer Y);
+// The same worked out through Extended as the formulas say, for any side.
+LandscapePosition gridPointPositionByFormulas(NumericFaults& faults, Integer E, Integer X, Integer Y);
+
+// The positions of one side's grid points, its scale worked out once: the
+// walk asks for one at every visit.
+class GridPositions {
+public:
+    explicit GridPositions(Integer E)
+        : E_(E), exact_(E >= 1 && E <= 128 && (E & (E - 1)) == 0), s_(exact_ ? Real(10000) / Real(E) : 0) {}
+
+    // With E = 2^k (k = 0..7, every side the grid can have) and
+    // 0 <= Y <= X <= E, no step of the two formulas rounds, in Extended or
+    // when stored as a Real: Y / E is Y * 2^-k; times 10000 it is an integer
+    // below 2^21 times 2^-k, exact in 64 bits and in the Real's 24; XV / 2
+    // and X / E * 10000 are such numbers too, and so is their difference
+    // (2X - Y) * 5000 * 2^-k. So XV = Y * s and YV = (2X - Y) * (s / 2) with
+    // s = 10000 / E, each product exact in Real arithmetic (625 * 2^(4-k)
+    // times an integer below 2^9), give the same bits without a division in
+    // Extended.
+    LandscapePosition at(NumericFaults& faults, Integer X, Integer Y) const {
+        if (exact_ && Y >= 0 && Y <= X && X <= E_) return {Real(Y) * s_, Real(2 * X - Y) * (s_ / 2)};
+        return gridPointPositionByFormulas(faults, E_, X, Y);
+    }
+
+private:
+    Integer E_;
+    bool exact_;
+    Real s_;
+};
 
 // The walk over the grid, handing every stroke to `draw` (a callable taking
 // a const Stroke&), in drawing order.
@@ -43,12 +72,18 @@ template <typename DrawStroke>
 class GridWalk {
 public:
     GridWalk(const HeightGrid& grid, const View& view, NumericFaults& faults, DrawStroke draw)
-        : grid_(grid), view_(view), faults_(faults), draw_(draw), projections_(GridProjections::forView(view)) {}
+        : grid_(grid),
+          positions_(grid.E),
+          view_(view),
+          faults_(faults),
+          draw_(draw),
+          projections_(GridProjections::forView(view)) {}
 
     // The columns, the rows, then the diagonals (X - Y constant).
     void walkAllFamilies() {
         const Integer E = grid_.E;
         projections_->turnGrid(E, faults_);
+        projections_->projectAboveTheSea(grid_);
         for (CountingLoop X(0, E); X.running(); X.advance()) {
             pen_.startPolyline();
             for (CountingLoop Y(0, X.value()); Y.running(); Y.advance()) plotGridPoint(X.value(), Y.value());
@@ -70,7 +105,7 @@ public:
     // Grid point (X, Y) as the next vertex of the current polyline.
     void plotGridPoint(Integer X, Integer Y) {
         const Integer V = grid_.readHeight(X, Y);
-        const LandscapePosition position = gridPointPosition(faults_, grid_.E, X, Y);
+        const LandscapePosition position = positions_.at(faults_, X, Y);
         const SeaSplit split =
             clipToSea(sea_, pen_.startsPolyline(), pen_.colour(), {position.XV, position.YV, Real(V)}, faults_);
         if (split.crossing) draw(projectPoint(view_, split.crossing->point, faults_), split.crossing->colour);
@@ -97,6 +132,7 @@ private:
     }
 
     const HeightGrid& grid_;
+    const GridPositions positions_;
     const View& view_;
     NumericFaults& faults_;
     DrawStroke draw_;

@@ -106,4 +106,26 @@ Projection projectPoint(const View& view, LandscapePoint point, NumericFaults& f
     return projectTurned(view, turnPosition(view, point.XV, point.YV, faults), point.ZV, faults);
 }
 
+std::array<Projection, 2> projectTwoTurnedAboveTheSea(const View& view, std::array<TurnedPosition, 2> turned,
+                                                      std::array<Real, 2> ZV, NumericFaults& faults) {
+    const ViewConstants& constants = view.constants;
+    std::array<Real, 2> scaledZV, RAD, ANG, A, tiltedZV;
+    std::array<Extended, 2> sine;
+    std::array<Projection, 2> out;
+    for (int k = 0; k < 2; ++k) scaledZV[k] = storeReal(faults, Extended(view.KZ) * Extended(ZV[k]));
+    // A height scaled down to 0 takes tilt's shortcut: both go one by one.
+    if (Extended(scaledZV[0]) == Extended(0) || Extended(scaledZV[1]) == Extended(0)) {
+        for (int k = 0; k < 2; ++k) out[k] = projectTurned(view, turned[k], ZV[k], faults);
+        return out;
+    }
+    for (int k = 0; k < 2; ++k) RAD[k] = distance(faults, scaledZV[k], turned[k].YV);
+    for (int k = 0; k < 2; ++k) ANG[k] = angleOf(faults, constants.PI, turned[k].YV, scaledZV[k]);
+    for (int k = 0; k < 2; ++k) A[k] = storeReal(faults, Extended(ANG[k]) - Extended(constants.A2));
+    for (int k = 0; k < 2; ++k) sine[k] = sinReal(faults, A[k]);
+    for (int k = 0; k < 2; ++k) tiltedZV[k] = storeReal(faults, sine[k] * Extended(RAD[k]));
+    for (int k = 0; k < 2; ++k) out[k].PX = storeReal(faults, floorReal(turned[k].XV));
+    for (int k = 0; k < 2; ++k) out[k].PY = storeReal(faults, floorReal(tiltedZV[k]));
+    return out;
+}
+
 }  // namespace landscape

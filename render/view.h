@@ -68,4 +68,9 @@ Projection projectTurned(const View& view, TurnedPosition turned, Real ZV, Numer
 std::array<TurnedPosition, 2> turnTwoPositions(const View& view, std::array<Real, 2> XV, std::array<Real, 2> YV,
                                                NumericFaults& faults);
 
+// The projections of two turned points above the sea (ZV > 0), the same as
+// two projectTurned calls, worked out step by step together in the same way.
+std::array<Projection, 2> projectTwoTurnedAboveTheSea(const View& view, std::array<TurnedPosition, 2> turned,
+                                                      std::array<Real, 2> ZV, NumericFaults& faults);
+
 }  // namespace landscape

@@ -152,6 +152,63 @@ TEST(GridProjectionsTest, APreparedTableGivesEachPointItsOwnProjection) {
     ASSERT_FALSE(faults.pending());
 }
 
+// The land of a grid projected two at a time as a drawing starts, over a
+// table that knows some of it already (at other heights too): every point
+// then gets its own projection, whatever its height.
+TEST(GridProjectionsTest, LandProjectedAheadIsEachPointsOwnProjection) {
+    NumericFaults faults;
+    const View view = theProgramsView(faults);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> height(-400, 3000);
+    for (const Integer E : {1, 16, 128}) {
+        HeightGrid grid;
+        grid.E = E;
+        grid.H = static_cast<Integer>(E == 1 ? 0 : E / 2);
+        GridProjections table(view);
+        table.turnGrid(E, faults);
+        for (Integer X = 0; X <= E; ++X) {
+            for (Integer Y = 0; Y <= X; ++Y) {
+                const Integer V = static_cast<Integer>(X == E ? 32767 : height(random));
+                grid.storeHeight(X, Y, V);
+                const LandscapePosition at = gridPointPosition(faults, E, X, Y);
+                if (X % 3 == 0) table.project(*GridProjections::placeOf(E, X, Y), {at.XV, at.YV, Real(V % 5)}, faults);
+            }
+        }
+        table.projectAboveTheSea(grid);
+        for (Integer X = 0; X <= E; ++X) {
+            for (Integer Y = 0; Y <= X; ++Y) {
+                const LandscapePosition at = gridPointPosition(faults, E, X, Y);
+                const LandscapePoint point{at.XV, at.YV, Real(grid.readHeight(X, Y))};
+                ASSERT_TRUE(sameProjection(table.project(*GridProjections::placeOf(E, X, Y), point, faults),
+                                           projectPoint(view, point, faults)))
+                    << "E " << E << " point " << X << ',' << Y << " height " << point.ZV;
+            }
+        }
+    }
+    ASSERT_FALSE(faults.pending());
+}
+
+// Two points above the sea projected together, each as it is alone; a
+// height that scales to 0 takes the one-by-one way.
+TEST(ProjectTwoTest, EachPointGetsItsOwnProjection) {
+    NumericFaults faults;
+    const View view = theProgramsView(faults);
+    const TurnedPosition places[] = {{0, 0}, {-120.5f, 3.25f}, {88, -40.75f}, {0, -0.0f}, {310, 0}};
+    const Real heights[] = {1, 250, 32767, 1.0e-40f, 77};
+    for (const TurnedPosition a : places) {
+        for (const TurnedPosition b : places) {
+            for (const Real ZVa : heights) {
+                for (const Real ZVb : heights) {
+                    const auto both = projectTwoTurnedAboveTheSea(view, {a, b}, {ZVa, ZVb}, faults);
+                    ASSERT_TRUE(sameProjection(both[0], projectTurned(view, a, ZVa, faults)));
+                    ASSERT_TRUE(sameProjection(both[1], projectTurned(view, b, ZVb, faults)));
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(faults.pending());
+}
+
 TEST(GridProjectionsTest, PlacesAreOnlyThoseOfGridPoints) {
     ASSERT_TRUE(GridProjections::placeOf(128, 128, 128));
     EXPECT_EQ(GridProjections::placeOf(128, 128, 128)->index, 129 * 130 / 2 - 1);  // the last slot
