@@ -2,6 +2,7 @@
 // its own.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -17,6 +18,12 @@
 namespace {
 
 using namespace landscape;
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 void growAndDraw(benchmark::State& state) {
     const std::string levels = std::to_string(state.range(0));
@@ -52,8 +59,8 @@ void growAndDrawSeeds(benchmark::State& state) {
 BENCHMARK(growAndDrawSeeds)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // The first landscape drawn on a thread, as a new process draws it: nothing
-// kept from an earlier drawing (render/grid_turns.h). Each run has a thread
-// of its own; starting it is a small part of the time.
+// kept from an earlier drawing (render/grid_projections.h). Each run has a
+// thread of its own; starting it is a small part of the time.
 void growAndDrawFirst(benchmark::State& state) {
     const std::string levels = std::to_string(state.range(0));
     const bench::CycleCount cycles;
@@ -68,6 +75,35 @@ void growAndDrawFirst(benchmark::State& state) {
     cycles.report(state);
 }
 BENCHMARK(growAndDrawFirst)->Arg(7)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same after the work the interactive program does while the seed is
+// typed (prepareToDraw, not timed): what Enter at the level prompt starts in
+// a new process. Timed by the thread's own CPU clock.
+void growAndDrawPrepared(benchmark::State& state) {
+    const std::string levels = std::to_string(state.range(0));
+    double seconds = 0;
+    for (auto _ : state) {
+        double runSeconds = 0;
+        std::thread([&] {
+            NumericFaults faults;
+            ScriptedPlatform platform({"1", levels});
+            RunState run(platform);
+            ViewConstants view;
+            view.PI = storeReal(faults, 3.1416);
+            view.A1 = storeReal(faults, divide(faults, Extended(30) * Extended(view.PI), 180));
+            view.A2 = storeReal(faults, Extended(1.2) * Extended(view.A1));
+            prepareToDraw(view);
+            const double start = threadSeconds();
+            benchmark::DoNotOptimize(runProgram(run));
+            runSeconds = threadSeconds() - start;
+            benchmark::DoNotOptimize(run.graphics.pixels.data());
+        }).join();
+        state.SetIterationTime(runSeconds);
+        seconds += runSeconds;
+    }
+    state.counters["cycles"] = seconds * bench::cyclesPerSecond() / static_cast<double>(state.iterations());
+}
+BENCHMARK(growAndDrawPrepared)->Arg(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The strokes of the seed 1, N = 7 picture, in drawing order, as the walk
 // over the grid hands them to be drawn.

@@ -127,15 +127,20 @@ private:
 
     void addSourceRow(const std::uint8_t* row, std::uint8_t rowBits) {
         // Written as plain loops over all columns so that the compiler can
-        // vectorise them.
+        // vectorise them. The row is read through a copy: the band's bytes
+        // could otherwise be the row's, as far as the compiler knows.
+        std::array<std::uint8_t, screenWidth> colours;
+        std::copy(row, row + screenWidth, colours.begin());
         auto& sea = band_.bits[colour_index::sea];
         auto& red = band_.bits[colour_index::red];
         auto& land = band_.bits[colour_index::land];
         for (int x = 0; x < screenWidth; ++x) {
-            const std::uint8_t colour = row[x] & 3;
-            sea[x] |= colour == colour_index::sea ? rowBits : 0;
-            red[x] |= colour == colour_index::red ? rowBits : 0;
-            land[x] |= colour == colour_index::land ? rowBits : 0;
+            // Masks, not choices: a choice would be a branch, which no
+            // vector unit takes.
+            const int colour = colours[x] & 3;
+            sea[x] |= static_cast<std::uint8_t>(rowBits & -int{colour == colour_index::sea});
+            red[x] |= static_cast<std::uint8_t>(rowBits & -int{colour == colour_index::red});
+            land[x] |= static_cast<std::uint8_t>(rowBits & -int{colour == colour_index::land});
         }
     }
 
@@ -150,7 +155,7 @@ private:
         out.put(static_cast<char>('0' + colour_index::background));
         out.putRun(static_cast<std::uint8_t>((1 << rowCount) - 1), area_.width);
         ColumnBits paintedLater{};
-        std::array<ColumnBits, 4> allowed{};
+        std::array<ColumnBits, 4> allowed;  // colours 1 to 3 are set below
         for (int colour = 3; colour >= 1; --colour) {
             for (int x = 0; x < screenWidth; ++x) {
                 paintedLater[x] |= band_.bits[colour][x];
