@@ -108,8 +108,8 @@ void GridProjections::projectAboveTheSea(const HeightGrid& grid) {
                 continue;
             }
             NumericFaults faults;
-            const auto both = projectTwoTurnedAboveTheSea(view_, {waiting->turned, point.turned},
-                                                          {waiting->ZV, point.ZV}, faults);
+            const auto both =
+                projectTwoTurnedAboveTheSea(view_, {waiting->turned, point.turned}, {waiting->ZV, point.ZV}, faults);
             if (!faults.pending()) {
                 keep(waiting->place, waiting->ZV, both[0]);
                 keep(point.place, point.ZV, both[1]);

@@ -36,7 +36,9 @@ std::string colourRegisters() {
 
 // The output, written through a pointer into one buffer allocated for the
 // worst case, as appending to a string byte by byte is slow (see
-// BM_SixelLargeWindow in bench/picture_bench.cpp).
+// BM_SixelLargeWindow in bench/picture_bench.cpp). A string made long
+// enough as it goes is slower still: it is filled with zeros, copied as it
+// grows, and its memory handed back and taken again on every picture.
 class SixelOutput {
 public:
     explicit SixelOutput(std::size_t capacity)
@@ -60,7 +62,13 @@ public:
             for (long long i = 0; i < count; ++i) put(sixel);
         }
     }
-    std::string text() const { return std::string(buffer_.get(), end_); }
+    // `start`, then what was written.
+    std::string text(std::string_view start) const {
+        std::string text;
+        text.reserve(start.size() + static_cast<std::size_t>(end_ - buffer_.get()));
+        text.append(start).append(buffer_.get(), end_);
+        return text;
+    }
 
 private:
     std::unique_ptr<char[]> buffer_;
@@ -83,27 +91,28 @@ public:
         for (int x = 0; x < area.width; ++x) ++columnWidths_[1LL * x * screenWidth / area.width];
     }
 
-    std::string encode() {
-        const long long bands = (area_.height + sixelBandHeight - 1) / sixelBandHeight;
+    // `start` and the image after it.
+    std::string encode(std::string_view start) {
         // Each colour of a band (the background's included) starts with
         // "$#c" and has at most one run for each source column, and one more
         // for each split of a long run.
         const long long runsPerColour = screenWidth + area_.width / longestRepeat + 1;
+        const long long bands = (area_.height + sixelBandHeight - 1) / sixelBandHeight;
         const long long bandBytes = 1 + 4 * (3 + runsPerColour * longestRunBytes);
-        SixelOutput out(static_cast<std::size_t>(128 + bands * bandBytes));
+        static const std::string registers = colourRegisters();
+        SixelOutput out(static_cast<std::size_t>(64 + registers.size() + bands * bandBytes));
         out.put(sequence::sixelImageStart);
         out.put("\"1;1;");
         out.putNumber(area_.width);
         out.put(';');
         out.putNumber(area_.height);
-        static const std::string registers = colourRegisters();
         out.put(registers);
         for (int top = 0; top < area_.height; top += sixelBandHeight) {
             if (top > 0) out.put('-');
             putBand(out, top);
         }
         out.put(sequence::stringTerminator);
-        return out.text();
+        return out.text(start);
     }
 
 private:
@@ -196,6 +205,10 @@ private:
     Band band_;
 };
 
+bool encodable(PixelArea area) {
+    return area.width >= 1 && area.height >= 1 && area.width <= sixelWidest && area.height <= sixelWidest;
+}
+
 }  // namespace
 
 PixelArea sixelPictureArea(const TerminalSize& size, std::optional<PixelArea> terminalLimit) {
@@ -208,15 +221,16 @@ PixelArea sixelPictureArea(const TerminalSize& size, std::optional<PixelArea> te
 }
 
 std::string encodeSixel(const GraphicsScreen& screen, PixelArea area) {
-    if (area.width < 1 || area.height < 1 || area.width > sixelWidest || area.height > sixelWidest) return "";
-    return SixelEncoder(screen, area).encode();
+    if (!encodable(area)) return "";
+    return SixelEncoder(screen, area).encode({});
 }
 
 std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& size,
                              std::optional<PixelArea> terminalLimit) {
     const PixelArea area = sixelPictureArea(size, terminalLimit);
     if (area.width == 0) return "";
-    return std::string(sequence::cursorHome) + encodeSixel(screen, area);
+    return encodable(area) ? SixelEncoder(screen, area).encode(sequence::cursorHome)
+                           : std::string(sequence::cursorHome);
 }
 
 }  // namespace landscape::terminal
