@@ -9,16 +9,18 @@
 //   heights, and is kept once worked out;
 // - its projection is kept with the height it was worked out for (a point
 //   on the sea keeps its one from landscape to landscape).
-// Nothing is worked out beyond what a drawing needs (its grid's turns, at
-// its start), and nothing is cleared: a bit per slot tells what it holds,
-// so a drawing touches only the slots it uses.
+// A drawing works out, at its start, its grid's turns and the projections
+// of its land, two at a time (the walk then finds them); the interactive
+// program works out the largest grid's turns and sea while the seed is typed
+// (prepare). Nothing else is worked out ahead, and nothing is cleared: a
+// bit per slot tells what it holds, so a drawing touches only the slots it
+// uses.
 //
 // A grid of side E = 2^k has its points at the places of every 2^(7-k)-th
 // point of the largest grid, with exactly the same coordinates
 // (gridPointPosition), so one table serves every side.
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
