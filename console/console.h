@@ -42,8 +42,8 @@ public:
     void waitForInput();
     // Work that a person's typing leaves time for: done once, at the next
     // wait for input, once the screens show. Input answered from keys
-    // already waiting never waits and leaves it undone; nothing drops what
-    // is not yet done.
+    // already waiting never waits and leaves it undone; giving nothing drops
+    // work not yet done.
     void doWhileWaiting(std::function<void()> work) { spareWork_ = std::move(work); }
     // Shows the screens as they stand.
     void present() { platform_.present(screens()); }

@@ -98,8 +98,9 @@ void GridProjections::projectAboveTheSea(const HeightGrid& grid) {
     for (Integer X = 0; X <= E; ++X) {
         for (Integer Y = 0; Y <= X; ++Y) {
             const auto place = placeOf(E, X, Y);
+            if (!place || !test(turnedKnown_, place->index)) continue;
             const Integer V = grid.readHeight(X, Y);
-            if (!place || V <= 0 || !test(turnedKnown_, place->index)) continue;
+            if (V <= 0) continue;
             const Slot& slot = slots_[place->index];
             if (test(projectionKnown_, place->index) && slot.ZV == Real(V)) continue;
             const Waiting point{*place, {slot.turnedXV, slot.turnedYV}, Real(V)};

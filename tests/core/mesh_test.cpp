@@ -138,7 +138,8 @@ TEST(Mesh, CoordinatesAreWrittenAsTheirShortestText) {
     ASSERT_EQ(texts.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         char expected[32];
-        const std::string_view shortest(expected, std::to_chars(expected, expected + sizeof expected, values[i]).ptr);
+        const char* end = std::to_chars(expected, expected + sizeof expected, values[i]).ptr;
+        const std::string_view shortest(expected, static_cast<std::size_t>(end - expected));
         ASSERT_EQ(texts[i].first, shortest) << values[i];
         ASSERT_EQ(texts[i].second, shortest);
     }
