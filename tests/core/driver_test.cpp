@@ -186,6 +186,9 @@ TEST(DriverTest, TheFinalWaitEndsOnAKeyOrAtOnceOnABreak) {
 // ahead; the picture is the one drawn without it. Each run has a thread of
 // its own, so that no drawing finds what an earlier one worked out.
 TEST(DriverTest, WorkDoneWhileTheSeedIsTypedLeavesThePictureAsItIs) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no threads in this WebAssembly build; the other builds run it";
+#endif
     for (const char* levels : {"7", "2", "0"}) {
         GraphicsScreen typedSlowly, typedAhead;
         int waits = 0;
