@@ -88,11 +88,7 @@ void growAndDrawPrepared(benchmark::State& state) {
             NumericFaults faults;
             ScriptedPlatform platform({"1", levels});
             RunState run(platform);
-            ViewConstants view;
-            view.PI = storeReal(faults, 3.1416);
-            view.A1 = storeReal(faults, divide(faults, Extended(30) * Extended(view.PI), 180));
-            view.A2 = storeReal(faults, Extended(1.2) * Extended(view.A1));
-            prepareToDraw(view);
+            prepareToDraw(programViewConstants(faults));
             const double start = threadSeconds();
             benchmark::DoNotOptimize(runProgram(run));
             runSeconds = threadSeconds() - start;

@@ -42,21 +42,13 @@ void sizeGrid(RunState& run) {
     run.grid.H = storeInteger(run.faults, divide(run.faults, run.grid.E, 2));
 }
 
-void setViewConstants(ViewConstants& view, NumericFaults& faults) {
-    view.PI = storeReal(faults, 3.1416);
-    view.A1 = storeReal(faults, divide(faults, Extended(30) * Extended(view.PI), 180));
-    view.A2 = storeReal(faults, Extended(1.2) * Extended(view.A1));
-}
-
 // The view is the same for every landscape, so while a person types the
 // answers the drawing's landscape-free part is worked out; Enter then
 // brings the picture sooner.
 void prepareWhileTyping(Console& console) {
     console.doWhileWaiting([] {
         NumericFaults faults;
-        ViewConstants view;
-        setViewConstants(view, faults);
-        prepareToDraw(view);
+        prepareToDraw(programViewConstants(faults));
     });
 }
 
@@ -98,7 +90,7 @@ void runSequence(RunState& run) {
     run.params.N = storeInteger(run.faults, console.promptNumber("NUMBER OF LEVELS"));
     console.doWhileWaiting(nullptr);
     sizeGrid(run);
-    setViewConstants(run.params.view, run.faults);
+    run.params.view = programViewConstants(run.faults);
     growLandscape(run);
     enterGraphicsScreen(console, run.graphics);
     DrawingContext drawing{run.graphics, run.faults, run.params.view};
@@ -123,5 +115,13 @@ ProgramEnd runUntilEnd(RunState& run) {
 }  // namespace
 
 ProgramEnd runProgram(RunState& run) { return endProgram(run, runUntilEnd(run)); }
+
+ViewConstants programViewConstants(NumericFaults& faults) {
+    ViewConstants view;
+    view.PI = storeReal(faults, 3.1416);
+    view.A1 = storeReal(faults, divide(faults, Extended(30) * Extended(view.PI), 180));
+    view.A2 = storeReal(faults, Extended(1.2) * Extended(view.A1));
+    return view;
+}
 
 }  // namespace landscape

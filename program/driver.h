@@ -1,7 +1,9 @@
 #pragma once
 // The program's one sequence, from the title screen to the final key.
 
+#include "numbers/numeric.h"
 #include "program/program_end.h"
+#include "render/view.h"
 
 namespace landscape {
 
@@ -11,5 +13,8 @@ struct RunState;
 // ended. Every end, error stops and breaks included, comes back here; the
 // display has been given back through Platform::restoreStartMode by then.
 ProgramEnd runProgram(RunState& run);
+
+// The view constants the driver sets: PI = 3.1416, the turn and the tilt.
+ViewConstants programViewConstants(NumericFaults& faults);
 
 }  // namespace landscape
