@@ -1,8 +1,10 @@
 #include "app/render_tool/mesh.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "numbers/bit_cast.h"
@@ -14,9 +16,9 @@ namespace {
 int vertexIndex(int x, int y) { return x * (x + 1) / 2 + y; }
 
 // The ground position exactly as the drawing computes it for this point.
-MeshVertex vertexAt(const HeightGrid& grid, Integer X, Integer Y) {
+MeshVertex vertexAt(const HeightGrid& grid, const GridPositions& positions, Integer X, Integer Y) {
     NumericFaults faults;
-    const LandscapePosition position = gridPointPosition(faults, grid.E, X, Y);
+    const LandscapePosition position = positions.at(faults, X, Y);
     return {position.XV, position.YV, grid.readHeight(X, Y)};
 }
 
@@ -47,40 +49,91 @@ std::size_t writeCoordinate(Real value, char* text, std::size_t room) {
     return end;
 }
 
+// A short text in a slot of fixed size, copied whole with a few moves (a
+// copy of its length is a call): the line it goes into has room for the
+// whole slot, and goes on from the text's end.
+template <std::size_t Room>
+struct ShortText {
+    char text[Room];
+    std::uint8_t length = 0;
+};
+
+template <std::size_t Room>
+char* put(char* at, const ShortText<Room>& text) {
+    std::memcpy(at, text.text, sizeof text.text);
+    return at + text.length;
+}
+
 // The grid has few distinct coordinates (the vertices of E levels take at
 // most 2E + 1 values each way), and formatting a Real costs more than
-// the rest of a vertex's line: each value is formatted once.
+// the rest of a vertex's line: each value is formatted once, after a space.
 class RealTexts {
 public:
-    std::string_view of(Real value) {
+    using Text = ShortText<19>;
+
+    const Text& of(Real value) {
         const std::uint32_t bits = bitCast<std::uint32_t>(value);
         Entry& entry = entries_[(bits * 2654435761u) >> (32 - indexBits)];
-        if (entry.length == 0 || entry.bits != bits) {
+        if (entry.text.length == 0 || entry.bits != bits) {
             entry.bits = bits;
-            entry.length = static_cast<std::uint8_t>(writeCoordinate(value, entry.text, sizeof entry.text));
+            entry.text.text[0] = ' ';
+            entry.text.length =
+                static_cast<std::uint8_t>(1 + writeCoordinate(value, entry.text.text + 1, sizeof entry.text.text - 1));
         }
-        return {entry.text, entry.length};
+        return entry.text;
     }
 
 private:
     static constexpr int indexBits = 10;
     struct Entry {
         std::uint32_t bits = 0;
-        std::uint8_t length = 0;  // 0: empty, as no value's text is
-        char text[19];
+        Text text;  // length 0: empty, as no value's text is
     };
     std::vector<Entry> entries_ = std::vector<Entry>(std::size_t{1} << indexBits);
 };
 
-void writeGroup(const Mesh& mesh, bool sea, TextBuffer& out) {
+// "v XV height YV".
+constexpr std::size_t vertexLineRoom = 1 + sizeof(RealTexts::Text) + 1 + 6 + sizeof(RealTexts::Text) + 1;
+
+// A vertex's number in a face, counting from 1, after a space.
+using NumberText = ShortText<11>;
+
+// Each vertex's number, made once per vertex rather than at each of its (up
+// to six) triangles, and counted up in decimal from the one before it.
+std::vector<NumberText> vertexNumberTexts(std::size_t count) {
+    std::vector<NumberText> texts(count);
+    NumberText number{{' ', '0'}, 2};
+    for (NumberText& text : texts) {
+        char* digit = number.text + number.length - 1;
+        while (*digit == '9') *digit-- = '0';
+        if (*digit == ' ') {
+            // All nines: one more digit, a 1 before the zeros.
+            *digit = '1';
+            std::memmove(number.text + 1, number.text, number.length++);
+            number.text[0] = ' ';
+        } else {
+            ++*digit;
+        }
+        text = number;
+    }
+    return texts;
+}
+
+// "f A B C".
+constexpr std::size_t faceLineRoom = 1 + 3 * sizeof(NumberText) + 1;
+
+void writeGroup(const Mesh& mesh, const std::vector<NumberText>& numbers, bool sea, TextBuffer& out) {
     bool named = false;
     for (const MeshTriangle& triangle : mesh.triangles) {
         if (triangle.sea != sea) continue;
         if (!named) out << "g " << (sea ? "sea" : "land") << '\n';
         named = true;
-        out << 'f';
-        for (const int corner : triangle.corners) out << ' ' << corner + 1;
-        out << '\n';
+        out.writeInPlace(faceLineRoom, [&](char* at) {
+            *at++ = 'f';
+            for (const int corner : triangle.corners) at = put(at, numbers[static_cast<std::size_t>(corner)]);
+            *at++ = '\n';
+            return at;
+        });
     }
 }
 
@@ -89,11 +142,12 @@ void writeGroup(const Mesh& mesh, bool sea, TextBuffer& out) {
 Mesh buildMesh(const HeightGrid& grid) {
     Mesh mesh;
     const int E = grid.E;
+    const GridPositions positions(grid.E);
     mesh.vertices.reserve(static_cast<std::size_t>(E + 1) * (E + 2) / 2);
     mesh.triangles.reserve(static_cast<std::size_t>(E) * E);
     for (int x = 0; x <= E; ++x) {
         for (int y = 0; y <= x; ++y) {
-            mesh.vertices.push_back(vertexAt(grid, static_cast<Integer>(x), static_cast<Integer>(y)));
+            mesh.vertices.push_back(vertexAt(grid, positions, static_cast<Integer>(x), static_cast<Integer>(y)));
         }
     }
     // Between columns x and x + 1 lie x + 1 triangles with a side on column
@@ -119,10 +173,19 @@ void writeObj(const Mesh& mesh, TextBuffer& out) {
         << "# v XV height YV: x across, y up, z towards the viewer of the picture\n";
     RealTexts texts;
     for (const MeshVertex& vertex : mesh.vertices) {
-        out << "v " << texts.of(vertex.XV) << ' ' << vertex.height << ' ' << texts.of(vertex.YV) << '\n';
+        out.writeInPlace(vertexLineRoom, [&](char* at) {
+            *at++ = 'v';
+            at = put(at, texts.of(vertex.XV));
+            *at++ = ' ';
+            at = std::to_chars(at, at + 6, vertex.height).ptr;
+            at = put(at, texts.of(vertex.YV));
+            *at++ = '\n';
+            return at;
+        });
     }
-    writeGroup(mesh, false, out);
-    writeGroup(mesh, true, out);
+    const std::vector<NumberText> numbers = vertexNumberTexts(mesh.vertices.size());
+    writeGroup(mesh, numbers, false, out);
+    writeGroup(mesh, numbers, true, out);
 }
 
 }  // namespace landscape

@@ -53,6 +53,16 @@ public:
     // The shortest text that reads back as the same value.
     TextBuffer& operator<<(float value) { return number(value); }
 
+    // At most `most` bytes written in place by `write`, which takes where to
+    // start and gives back where it stopped: a whole line of pieces for one
+    // test of the room left, where the pieces one by one cost a test each.
+    template <typename Write>
+    TextBuffer& writeInPlace(std::size_t most, Write write) {
+        char* at = room(most);
+        used_ = static_cast<std::size_t>(write(at) - storage_.data());
+        return *this;
+    }
+
     // What is in the buffer: the whole text unless drained.
     std::string_view text() const { return {storage_.data(), used_}; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace landscape {
 namespace {
@@ -108,6 +110,36 @@ TEST(Mesh, ObjListsVerticesThenLandAndSeaGroups) {
     TextBuffer sea;
     writeObj(buildMesh(gridOf(2, [](int x, int) { return x == 2 ? 1 : -1; })), sea);
     EXPECT_NE(sea.text().find("g land\nf 2 4 5\nf 2 5 3\nf 3 5 6\ng sea\nf 1 2 3\n"), std::string::npos) << sea.text();
+}
+
+// Read back, the text gives every vertex's height and every face's corners,
+// land first: a grid of 1,081 vertices numbers faces past 9, 99 and 999.
+TEST(Mesh, ObjReadsBackAsTheMesh) {
+    const Mesh mesh = buildMesh(gridOf(45, [](int x, int y) { return (37 * x + 11 * y) % 200 - 100; }));
+    TextBuffer obj;
+    writeObj(mesh, obj);
+    std::vector<Integer> heights;
+    std::vector<std::array<int, 3>> faces;
+    std::istringstream lines{std::string(obj.text())};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind, XV, YV;
+        int height = 0;
+        std::array<int, 3> face{};
+        fields >> kind;
+        if (kind == "v" && fields >> XV >> height >> YV) heights.push_back(static_cast<Integer>(height));
+        if (kind == "f" && fields >> face[0] >> face[1] >> face[2]) faces.push_back(face);
+    }
+    ASSERT_EQ(heights.size(), mesh.vertices.size());
+    for (std::size_t i = 0; i < heights.size(); ++i) EXPECT_EQ(heights[i], mesh.vertices[i].height) << i;
+    std::vector<std::array<int, 3>> expected;
+    for (const bool sea : {false, true}) {
+        for (const MeshTriangle& triangle : mesh.triangles) {
+            if (triangle.sea == sea)
+                expected.push_back({triangle.corners[0] + 1, triangle.corners[1] + 1, triangle.corners[2] + 1});
+        }
+    }
+    EXPECT_EQ(faces, expected);
 }
 
 // The XV and YV of one vertex each, "v XV 0 YV", from the OBJ text.
