@@ -38,16 +38,19 @@ struct Pass {
 // only at the end.
 // An Integer divided by 2 or 4 is exact in Extended, and so is its product
 // with 0.5 or 0.25: the same bits without the divisions.
-void storeMidpoint(Pass& pass, Extended x, Extended y, Integer h1, Integer h2) {
-    NumericFaults& faults = pass.faults;
+Integer midpointHeight(Pass& pass, Integer h1, Integer h2) {
     const Integer sum = checkedAdd(h2, h1);
     const Extended R = pass.level.R;
     const Extended half = 0.5, quarter = 0.25;
     const Extended offset = R * half * pass.random.nextRandom();
     const Extended height = (Extended(sum) * half + offset) - R * quarter;
-    const Integer V = toInteger(faults, height);
+    return toInteger(pass.faults, height);
+}
+
+void storeMidpoint(Pass& pass, Extended x, Extended y, Integer h1, Integer h2) {
+    const Integer V = midpointHeight(pass, h1, h2);
     pass.grid.storeHeight(pass.gridCoordinate(x), pass.gridCoordinate(y), V);
-    faults.check();
+    pass.faults.check();
 }
 
 Integer heightAt(Pass& pass, Extended x, Extended y) {
@@ -91,10 +94,69 @@ void displaceDiagonals(Pass& pass, Integer E, Integer S, Real D) {
     }
 }
 
+// The same three passes when every value their loops take is a small whole
+// number: with a whole half step S >= 1 and a side of at most 128, each
+// loop value, sum and coordinate is a whole number below 2^9, exact as a
+// Real and in Extended, so no store rounds and no coordinate faults. Loops
+// over ints then visit the same points in the same order, reading and
+// storing the same elements, without a round trip through Extended for each
+// coordinate.
+bool takesWholeSteps(Integer E, const LevelParameters& level) {
+    return E >= 1 && E <= 128 && level.S >= 1 && level.D == Real(2 * level.S);
+}
+
+class WholeStepPass {
+public:
+    explicit WholeStepPass(Pass& pass) : pass_(pass), S_(pass.level.S), D_(2 * pass.level.S) {}
+
+    void rows(int E) {
+        for (int y = 0; y <= E - 1; y += D_) {
+            for (int x = y + S_; x <= E; x += D_) store(x, y, height(x - S_, y), height(x + S_, y));
+        }
+    }
+    void columns(int E) {
+        for (int x = E; x >= 1; x -= D_) {
+            for (int y = S_; y <= x; y += D_) store(x, y, height(x, y + S_), height(x, y - S_));
+        }
+    }
+    void diagonals(int E) {
+        for (int q = 0; q <= E - 1; q += D_) {
+            for (int t = S_; t <= E - q; t += D_) {
+                store(q + t, t, height(q + t - S_, t - S_), height(q + t + S_, t + S_));
+            }
+        }
+    }
+
+private:
+    Integer height(int x, int y) const {
+        return pass_.grid.readHeight(static_cast<Integer>(x), static_cast<Integer>(y));
+    }
+    void store(int x, int y, Integer h1, Integer h2) {
+        const Integer V = midpointHeight(pass_, h1, h2);
+        pass_.grid.storeHeight(static_cast<Integer>(x), static_cast<Integer>(y), V);
+        pass_.faults.check();
+    }
+
+    Pass& pass_;
+    const int S_, D_;
+};
+
 }  // namespace
 
 void growLevel(HeightGrid& grid, RandomSource& random, NumericFaults& faults,
                const LevelParameters& level) {
+    if (!takesWholeSteps(grid.E, level)) {
+        growLevelByFormulas(grid, random, faults, level);
+        return;
+    }
+    Pass pass{grid, random, faults, level};
+    WholeStepPass whole(pass);
+    whole.rows(grid.E);
+    whole.columns(grid.E);
+    whole.diagonals(grid.E);
+}
+
+void growLevelByFormulas(HeightGrid& grid, RandomSource& random, NumericFaults& faults, const LevelParameters& level) {
     Pass pass{grid, random, faults, level};
     const Integer E = grid.E;
     displaceRows(pass, E, level.S, level.D);

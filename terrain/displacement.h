@@ -20,5 +20,8 @@ struct LevelParameters {
 // ends plus R/2 times the next random value, less R/4.
 void growLevel(HeightGrid& grid, RandomSource& random, NumericFaults& faults,
                const LevelParameters& level);
+// The same with every loop value and coordinate worked out through Extended
+// as the formulas say, for any side and step.
+void growLevelByFormulas(HeightGrid& grid, RandomSource& random, NumericFaults& faults, const LevelParameters& level);
 
 }  // namespace landscape

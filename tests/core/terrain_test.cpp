@@ -3,6 +3,8 @@
 #include "test_support.h"
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "program/driver.h"
 #include "program/run_state.h"
@@ -129,6 +131,63 @@ TEST(DisplacementTest, EachLevelWritesItsNewPointsOnceWithOneValueEach) {
         EXPECT_EQ(drawsBetween(before, random.randomState), expectedPoints[L - 1]) << "level " << L;
     }
     EXPECT_FALSE(faults.pending());
+}
+
+// What growing every level of a grid leaves: each point's height (0 for one
+// outside the folded array), the random state and the check that failed.
+struct Grown {
+    std::vector<int> heights;
+    std::uint32_t randomState = 0;
+    std::optional<ErrorNumber> failed;
+    bool operator==(const Grown&) const = default;
+};
+
+Grown growAll(Integer E, Integer H, const std::vector<Integer>& halfSteps, auto grow) {
+    HeightGrid grid;
+    grid.E = E;
+    grid.H = H;
+    RandomSource random;
+    random.randomState = 2024;
+    NumericFaults faults;
+    Grown grown;
+    try {
+        Integer L = 1;
+        for (const Integer S : halfSteps) grow(grid, random, faults, LevelParameters{L++, 900, S, Real(2 * S)});
+    } catch (const FailedCheck& failed) {
+        grown.failed = failed.number;
+    }
+    for (int x = 0; x <= E; ++x) {
+        for (int y = 0; y <= x; ++y) {
+            try {
+                grown.heights.push_back(grid.readHeight(static_cast<Integer>(x), static_cast<Integer>(y)));
+            } catch (const FailedCheck&) {
+                grown.heights.push_back(0);
+            }
+        }
+    }
+    grown.randomState = random.randomState;
+    return grown;
+}
+
+// Whole half steps take integer loops: every side and step gives the heights,
+// draws and failed checks of the formulas, sides that are not powers of two
+// and reads outside the array (error 9) included.
+TEST(DisplacementTest, WholeStepsGrowWhatTheFormulasGrow) {
+    const struct {
+        Integer E, H;
+        std::vector<Integer> halfSteps;
+    } cases[] = {
+        {1, 0, {1}},     {2, 1, {1, 1}},        {16, 8, {8, 4, 2, 1}}, {128, 64, {64, 32, 16, 8, 4, 2, 1}},
+        {12, 6, {3, 2}}, {100, 50, {7, 30, 1}}, {128, 40, {64, 32}},  // a fold row too low: error 9
+        {127, 64, {64}},
+    };
+    for (const auto& c : cases) {
+        const Grown byFormulas = growAll(c.E, c.H, c.halfSteps, growLevelByFormulas);
+        const Grown grown = growAll(c.E, c.H, c.halfSteps, growLevel);
+        EXPECT_TRUE(grown == byFormulas) << "side " << c.E << " fold " << c.H;
+        EXPECT_NE(grown.randomState, 2024u);
+    }
+    EXPECT_TRUE(growAll(128, 40, {64, 32}, growLevel).failed.has_value());
 }
 
 TEST(DisplacementTest, ZeroEndsRoundOnlyAtTheEnd) {
