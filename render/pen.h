@@ -21,20 +21,24 @@ public:
     // Moves the pen to `to` in `colour` and gives the segment it draws; the
     // first vertex of a polyline is a segment whose ends are the same.
     Stroke strokeTo(Projection to, Integer colour) {
+        const WholeVertex whole = wholeVertexOf(to.PX, to.PY);
         if (startsPolyline_) {  // pen letter "M"
             LX_ = to.PX;
             LY_ = to.PY;
+            wholeL_ = whole;
             startsPolyline_ = false;
         }
-        const Stroke stroke{LX_, LY_, to.PX, to.PY, colour};
+        const Stroke stroke{LX_, LY_, to.PX, to.PY, colour, wholeL_, whole};
         C_ = colour;
         LX_ = to.PX;
         LY_ = to.PY;
+        wholeL_ = whole;
         return stroke;
     }
 
 private:
     Real LX_ = 0, LY_ = 0;
+    WholeVertex wholeL_;  // (LX, LY) as whole numbers, when they are
     Integer C_ = 0;
     bool startsPolyline_ = true;
 };

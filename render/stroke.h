@@ -7,11 +7,23 @@
 
 namespace landscape {
 
+// A vertex as whole numbers, when both its coordinates are whole numbers
+// well inside the Integer range (so that 40 - v is one too); worked out once
+// for each vertex by the pen, where each end of every stroke would need it.
+struct WholeVertex {
+    bool whole = false;
+    Integer x = 0, y = 0;
+};
+WholeVertex wholeVertexOf(Real x, Real y);
+
 // From the previous vertex (LX, LY) to the new one (PX, PY), projected
-// positions before the flip, in colour C.
+// positions before the flip, in colour C; `from` and `to` are the same ends
+// as whole numbers, when they are (a stroke made without them is drawn the
+// general way, with the same pixels).
 struct Stroke {
     Real LX = 0, LY = 0, PX = 0, PY = 0;
     Integer C = 0;
+    WholeVertex from, to;
 };
 
 // Draws the stroke flipped, so that heights grow upwards: from (LX, 40 - LY)

@@ -2,6 +2,7 @@
 
 #include "test_support.h"
 
+#include <limits>
 #include <set>
 
 #include "program/driver.h"
@@ -84,12 +85,54 @@ TEST(PenTest, StartsEachPolylineWithAPointAndJoinsItsVertices) {
     EXPECT_EQ(third.LY, 8);
 }
 
+TEST(PenTest, GivesTheEndsAsWholeNumbersWhenTheyAre) {
+    Pen pen;
+    const Stroke first = pen.strokeTo({150, -153}, landColour);
+    EXPECT_TRUE(first.from.whole && first.to.whole);
+    EXPECT_EQ(first.to.x, 150);
+    EXPECT_EQ(first.to.y, -153);
+    const Stroke second = pen.strokeTo({150.5f, -80}, landColour);
+    EXPECT_TRUE(second.from.whole);
+    EXPECT_FALSE(second.to.whole);
+    EXPECT_FALSE(pen.strokeTo({3, 4}, landColour).from.whole);
+}
+
+TEST(WholeVertexTest, IsWholeOnlyForSmallWholeNumbers) {
+    const struct {
+        Real x, y;
+        bool whole;
+    } cases[] = {
+        {150, -153, true},   {16384, -16384, true},
+        {-0.0f, 0, true},    {16385, 0, false},
+        {0, -16385, false},  {1.5f, 2, false},
+        {2, 0.25f, false},   {std::numeric_limits<Real>::quiet_NaN(), 0, false},
+        {1e9f, 1e9f, false},
+    };
+    for (const auto& c : cases) {
+        const WholeVertex vertex = wholeVertexOf(c.x, c.y);
+        EXPECT_EQ(vertex.whole, c.whole) << c.x << ',' << c.y;
+        if (vertex.whole) {
+            EXPECT_TRUE(Real(vertex.x) == c.x && Real(vertex.y) == c.y);
+        }
+    }
+}
+
+// Drawn from its whole ends or the general way, a stroke sets the same
+// pixels, flipped so that heights grow upwards.
 TEST_F(DrawnRun, AStrokeIsDrawnFlippedSoThatHeightsGrowUpwards) {
-    drawStroke(run.graphics, faults, {150, -153, 150, -80, landColour});
     GraphicsScreen expected;
     expected.showing = true;
     traceSegment(expected, {{150, 193}, {150, 120}}, 3);
-    EXPECT_EQ(run.graphics.pixels, expected.pixels);
+    for (const bool whole : {false, true}) {
+        run.graphics.pixels.fill(0);
+        Stroke stroke{150, -153, 150, -80, landColour, {}, {}};
+        if (whole) {
+            stroke.from = wholeVertexOf(stroke.LX, stroke.LY);
+            stroke.to = wholeVertexOf(stroke.PX, stroke.PY);
+        }
+        drawStroke(run.graphics, faults, stroke);
+        EXPECT_EQ(run.graphics.pixels, expected.pixels) << whole;
+    }
 }
 
 // One segment through the sea clipper: the previous point (a polyline's
