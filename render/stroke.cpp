@@ -9,11 +9,11 @@ WholeVertex wholeVertexOf(Real x, Real y) {
     if (!inRange) return {};
     const auto wholeX = static_cast<Integer>(x), wholeY = static_cast<Integer>(y);
     if (Real(wholeX) != x || Real(wholeY) != y) return {};
-    return {true, wholeX, wholeY};
+    return {wholeX, wholeY};
 }
 
 void drawStroke(GraphicsScreen& screen, NumericFaults& faults, const Stroke& s) {
-    if (s.from.whole && s.to.whole) {
+    if (s.from.whole() && s.to.whole()) {
         // Whole numbers this small stay exact through every step of the
         // general way: the same line without the round trips through Extended.
         const auto flip = [](Integer y) { return static_cast<Integer>(40 - y); };

@@ -10,9 +10,13 @@ namespace landscape {
 // A vertex as whole numbers, when both its coordinates are whole numbers
 // well inside the Integer range (so that 40 - v is one too); worked out once
 // for each vertex by the pen, where each end of every stroke would need it.
+// Four bytes with no flag of their own (a vertex that is not whole has an x
+// no whole vertex has), so that one move copies it: built and copied field
+// by field, its copies stalled the walk.
 struct WholeVertex {
-    bool whole = false;
-    Integer x = 0, y = 0;
+    static constexpr Integer notWhole = -32768;
+    Integer x = notWhole, y = 0;
+    bool whole() const { return x != notWhole; }
 };
 WholeVertex wholeVertexOf(Real x, Real y);
 

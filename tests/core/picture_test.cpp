@@ -88,13 +88,13 @@ TEST(PenTest, StartsEachPolylineWithAPointAndJoinsItsVertices) {
 TEST(PenTest, GivesTheEndsAsWholeNumbersWhenTheyAre) {
     Pen pen;
     const Stroke first = pen.strokeTo({150, -153}, landColour);
-    EXPECT_TRUE(first.from.whole && first.to.whole);
+    EXPECT_TRUE(first.from.whole() && first.to.whole());
     EXPECT_EQ(first.to.x, 150);
     EXPECT_EQ(first.to.y, -153);
     const Stroke second = pen.strokeTo({150.5f, -80}, landColour);
-    EXPECT_TRUE(second.from.whole);
-    EXPECT_FALSE(second.to.whole);
-    EXPECT_FALSE(pen.strokeTo({3, 4}, landColour).from.whole);
+    EXPECT_TRUE(second.from.whole());
+    EXPECT_FALSE(second.to.whole());
+    EXPECT_FALSE(pen.strokeTo({3, 4}, landColour).from.whole());
 }
 
 TEST(WholeVertexTest, IsWholeOnlyForSmallWholeNumbers) {
@@ -110,8 +110,8 @@ TEST(WholeVertexTest, IsWholeOnlyForSmallWholeNumbers) {
     };
     for (const auto& c : cases) {
         const WholeVertex vertex = wholeVertexOf(c.x, c.y);
-        EXPECT_EQ(vertex.whole, c.whole) << c.x << ',' << c.y;
-        if (vertex.whole) {
+        EXPECT_EQ(vertex.whole(), c.whole) << c.x << ',' << c.y;
+        if (vertex.whole()) {
             EXPECT_TRUE(Real(vertex.x) == c.x && Real(vertex.y) == c.y);
         }
     }
