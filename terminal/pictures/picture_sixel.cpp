@@ -143,13 +143,15 @@ private:
         auto& sea = band_.bits[colour_index::sea];
         auto& red = band_.bits[colour_index::red];
         auto& land = band_.bits[colour_index::land];
+        // Masks, not choices: a choice would be a branch, which no vector
+        // unit takes. Every value is a byte, so that a vector holds as many
+        // columns as it can.
+        const auto maskOf = [](bool is) { return static_cast<std::uint8_t>(0u - static_cast<unsigned>(is)); };
         for (int x = 0; x < screenWidth; ++x) {
-            // Masks, not choices: a choice would be a branch, which no
-            // vector unit takes.
-            const int colour = colours[x] & 3;
-            sea[x] |= static_cast<std::uint8_t>(rowBits & -int{colour == colour_index::sea});
-            red[x] |= static_cast<std::uint8_t>(rowBits & -int{colour == colour_index::red});
-            land[x] |= static_cast<std::uint8_t>(rowBits & -int{colour == colour_index::land});
+            const auto colour = static_cast<std::uint8_t>(colours[x] & 3u);
+            sea[x] |= static_cast<std::uint8_t>(rowBits & maskOf(colour == colour_index::sea));
+            red[x] |= static_cast<std::uint8_t>(rowBits & maskOf(colour == colour_index::red));
+            land[x] |= static_cast<std::uint8_t>(rowBits & maskOf(colour == colour_index::land));
         }
     }
 
