@@ -51,16 +51,23 @@ public:
         const char sixel = static_cast<char>(firstSixel + bits);
         for (; count > longestRepeat; count -= longestRepeat) {
             put('!');
-            putNumber(longestRepeat);
+            putRepeat(longestRepeat);
             put(sixel);
         }
         if (count > 3) {
             put('!');
-            putNumber(count);
+            putRepeat(static_cast<int>(count));
             put(sixel);
         } else {
             for (long long i = 0; i < count; ++i) put(sixel);
         }
+    }
+    // A repeat count, 4 to 255: its digits straight, as a general number's
+    // way costs more than the rest of a run.
+    void putRepeat(int count) {
+        if (count >= 100) put(static_cast<char>('0' + count / 100));
+        if (count >= 10) put(static_cast<char>('0' + count / 10 % 10));
+        put(static_cast<char>('0' + count % 10));
     }
     // `start`, then what was written.
     std::string text(std::string_view start) const {
