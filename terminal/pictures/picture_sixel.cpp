@@ -124,14 +124,15 @@ public:
 
 private:
     void collectBand(int top, int rowCount) {
-        for (auto& colour : band_.bits) colour.fill(0);
-        // A band spans only two or three source rows: each is read once.
+        // A band spans only two or three source rows: each is read once. The
+        // first one's bits replace what the band before left.
         for (int k = 0; k < rowCount;) {
+            const bool first = k == 0;
             const long long sourceRow = 1LL * (top + k) * GraphicsScreen::height / area_.height;
             std::uint8_t rowBits = 0;
             for (; k < rowCount && 1LL * (top + k) * GraphicsScreen::height / area_.height == sourceRow; ++k)
                 rowBits |= static_cast<std::uint8_t>(1 << k);
-            addSourceRow(&screen_.pixels[sourceRow * screenWidth], rowBits);
+            addSourceRow(&screen_.pixels[sourceRow * screenWidth], rowBits, first);
         }
         band_.present = 0;
         for (int colour = 1; colour < 4; ++colour) {
@@ -141,7 +142,7 @@ private:
         }
     }
 
-    void addSourceRow(const std::uint8_t* row, std::uint8_t rowBits) {
+    void addSourceRow(const std::uint8_t* row, std::uint8_t rowBits, bool first) {
         // Written as plain loops over all columns so that the compiler can
         // vectorise them. The row is read through a copy: the band's bytes
         // could otherwise be the row's, as far as the compiler knows.
@@ -154,11 +155,12 @@ private:
         // unit takes. Every value is a byte, so that a vector holds as many
         // columns as it can.
         const auto maskOf = [](bool is) { return static_cast<std::uint8_t>(0u - static_cast<unsigned>(is)); };
+        const std::uint8_t kept = maskOf(!first);
         for (int x = 0; x < screenWidth; ++x) {
             const auto colour = static_cast<std::uint8_t>(colours[x] & 3u);
-            sea[x] |= static_cast<std::uint8_t>(rowBits & maskOf(colour == colour_index::sea));
-            red[x] |= static_cast<std::uint8_t>(rowBits & maskOf(colour == colour_index::red));
-            land[x] |= static_cast<std::uint8_t>(rowBits & maskOf(colour == colour_index::land));
+            sea[x] = static_cast<std::uint8_t>((sea[x] & kept) | (rowBits & maskOf(colour == colour_index::sea)));
+            red[x] = static_cast<std::uint8_t>((red[x] & kept) | (rowBits & maskOf(colour == colour_index::red)));
+            land[x] = static_cast<std::uint8_t>((land[x] & kept) | (rowBits & maskOf(colour == colour_index::land)));
         }
     }
 
