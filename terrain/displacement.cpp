@@ -95,14 +95,15 @@ void displaceDiagonals(Pass& pass, Integer E, Integer S, Real D) {
 }
 
 // The same three passes when every value their loops take is a small whole
-// number: with a whole half step S >= 1 and a side of at most 128, each
-// loop value, sum and coordinate is a whole number below 2^9, exact as a
-// Real and in Extended, so no store rounds and no coordinate faults. Loops
+// number: with a side E of at most 128 and a whole half step S from 1 to E,
+// each loop value, sum and coordinate is a whole number below 3E + 1 <= 2^9,
+// exact as a Real and in Extended, so no store rounds and no coordinate
+// faults. Loops
 // over ints then visit the same points in the same order, reading and
 // storing the same elements, without a round trip through Extended for each
 // coordinate.
 bool takesWholeSteps(Integer E, const LevelParameters& level) {
-    return E >= 1 && E <= 128 && level.S >= 1 && level.D == Real(2 * level.S);
+    return E >= 1 && E <= 128 && level.S >= 1 && level.S <= E && level.D == Real(2 * level.S);
 }
 
 class WholeStepPass {
