@@ -45,7 +45,7 @@ void GraphicsView::draw(const GraphicsScreen& screen, const TerminalSize& size, 
     out += colourSequence(depth_, black);
     appendClear(out, size, erasePaints_);
     notePictureShown(true);
-    out += renderer_->show(screen, size);
+    renderer_->showInto(screen, size, out);
     // What removes it may depend on where it was drawn (through tmux).
     setPictureRemoval(renderer_->remove());
     drawnPixels_.assign(screen.pixels.begin(), screen.pixels.end());

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "screens/graphics_screen.h"
@@ -40,6 +41,11 @@ public:
     void forget();
 
     bool onAlternateScreen() const { return entered_; }
+
+    // Takes and writes the memory a first picture needs beside its bytes
+    // (the copy of the pixels drawn, which means nothing until one is), so
+    // that its page faults do not delay that picture.
+    void prepareRoom() { drawnPixels_.assign(std::tuple_size_v<decltype(GraphicsScreen::pixels)>, 0); }
 
     // What removes the picture, for the restore that signals reach.
     std::string removal() { return renderer_->remove(); }

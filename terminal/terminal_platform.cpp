@@ -100,6 +100,7 @@ void TerminalPlatform::waitForInput() {
     if (resized) repaint();
     if (resized || !typed_.empty() || breakPending_ || inputOver()) return;
     flush();
+    prepareRoomForPicture();
     const int watched[2] = {inputFd_, signalWakeFd()};
     bool ready[2] = {false, false};
     // Blocks until a byte or a signal comes; only an unfinished escape
@@ -191,6 +192,20 @@ void TerminalPlatform::paint(const Screens& screens) {
     } else {
         text_.paint(screens.text, size_, out_);
     }
+}
+
+// The memory a picture takes, written once in the first wait: the output's
+// room for its bytes (39 KB for a sixel image in a window of 128 x 48 cells)
+// and the graphics view's. The picture then finds memory that is there,
+// where each new page would stop it for a page fault. The output keeps its
+// room when emptied.
+void TerminalPlatform::prepareRoomForPicture() {
+    constexpr std::size_t pictureBytes = 64 * 1024;
+    if (roomForPicturePrepared_) return;
+    roomForPicturePrepared_ = true;
+    out_.resize(pictureBytes);
+    out_.clear();
+    if (graphics_) graphics_->prepareRoom();
 }
 
 void TerminalPlatform::flush() {

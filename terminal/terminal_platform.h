@@ -46,6 +46,7 @@ private:
     void repaint();
     void paint(const Screens& screens);
     void flush();
+    void prepareRoomForPicture();
     TerminalSize currentSize() const;
     bool inputOver() const { return input_.ended() || outputBroken_; }
 
@@ -58,6 +59,7 @@ private:
     std::optional<GraphicsView> graphics_;
     TextView text_;
     std::string out_;
+    bool roomForPicturePrepared_ = false;
     KeyQueue typed_;
     bool breakPending_ = false;
     bool outputBroken_ = false;

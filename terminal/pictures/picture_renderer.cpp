@@ -26,6 +26,9 @@ public:
     std::string show(const GraphicsScreen& screen, const TerminalSize& size) override {
         return sixelShowPicture(screen, size, terminalLimit_);
     }
+    void showInto(const GraphicsScreen& screen, const TerminalSize& size, std::string& out) override {
+        appendSixelPicture(screen, size, terminalLimit_, out);
+    }
     std::string remove() override { return ""; }
 
 private:

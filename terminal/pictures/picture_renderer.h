@@ -35,6 +35,11 @@ public:
     // cleared, black) alternate screen, as large as fits `size` with the
     // picture's 4:3 shape, without scrolling. Leaves SGR attributes reset.
     virtual std::string show(const GraphicsScreen& screen, const TerminalSize& size) = 0;
+    // The same bytes appended to `out`; a renderer of many bytes writes them
+    // there straight.
+    virtual void showInto(const GraphicsScreen& screen, const TerminalSize& size, std::string& out) {
+        out += show(screen, size);
+    }
     // The bytes that remove what `show` put up (before a redraw or the end).
     virtual std::string remove() = 0;
 };

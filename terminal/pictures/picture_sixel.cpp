@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "screens/palette.h"
 #include "terminal/bytes/escape_sequences.h"
@@ -34,15 +35,27 @@ std::string colourRegisters() {
     return registers;
 }
 
-// The output, written through a pointer into one buffer allocated for the
-// worst case, as appending to a string byte by byte is slow (see
-// BM_SixelLargeWindow in bench/picture_bench.cpp). A string made long
-// enough as it goes is slower still: it is filled with zeros, copied as it
-// grows, and its memory handed back and taken again on every picture.
+// The output, appended to a string through a pointer, as appending byte by
+// byte is slow (see BM_SixelLargeWindow in bench/picture_bench.cpp). The
+// string is lengthened ahead of the writing, a band's worst case at a time,
+// geometrically, and cut to what was written at the end: a string that
+// keeps its memory from picture to picture (the terminal's output) is then
+// neither cleared nor copied again, and no buffer of the whole picture's
+// worst case is taken and given back for every picture.
 class SixelOutput {
 public:
-    explicit SixelOutput(std::size_t capacity)
-        : buffer_(new char[capacity]), end_(buffer_.get()) {}  // left uninitialised, as it is overwritten
+    explicit SixelOutput(std::string& out) : out_(out), end_(out.data() + out.size()) {}
+    ~SixelOutput() { out_.resize(written()); }
+    SixelOutput(const SixelOutput&) = delete;
+    SixelOutput& operator=(const SixelOutput&) = delete;
+
+    // Room for `bytes` more before the next call.
+    void makeRoom(std::size_t bytes) {
+        const std::size_t used = written();
+        if (out_.size() - used >= bytes) return;
+        out_.resize(std::max(2 * out_.size(), used + bytes));
+        end_ = out_.data() + used;
+    }
 
     void put(char c) { *end_++ = c; }
     void put(std::string_view text) { end_ = std::copy(text.begin(), text.end(), end_); }
@@ -69,16 +82,11 @@ public:
         if (count >= 10) put(static_cast<char>('0' + count / 10 % 10));
         put(static_cast<char>('0' + count % 10));
     }
-    // `start`, then what was written.
-    std::string text(std::string_view start) const {
-        std::string text;
-        text.reserve(start.size() + static_cast<std::size_t>(end_ - buffer_.get()));
-        text.append(start).append(buffer_.get(), end_);
-        return text;
-    }
 
 private:
-    std::unique_ptr<char[]> buffer_;
+    std::size_t written() const { return static_cast<std::size_t>(end_ - out_.data()); }
+
+    std::string& out_;
     char* end_;
 };
 
@@ -98,16 +106,16 @@ public:
         for (int x = 0; x < area.width; ++x) ++columnWidths_[1LL * x * screenWidth / area.width];
     }
 
-    // `start` and the image after it.
-    std::string encode(std::string_view start) {
+    // The image, appended to `text`.
+    void encode(std::string& text) {
         // Each colour of a band (the background's included) starts with
         // "$#c" and has at most one run for each source column, and one more
         // for each split of a long run.
         const long long runsPerColour = screenWidth + area_.width / longestRepeat + 1;
-        const long long bands = (area_.height + sixelBandHeight - 1) / sixelBandHeight;
-        const long long bandBytes = 1 + 4 * (3 + runsPerColour * longestRunBytes);
+        const auto bandBytes = static_cast<std::size_t>(1 + 4 * (3 + runsPerColour * longestRunBytes));
         static const std::string registers = colourRegisters();
-        SixelOutput out(static_cast<std::size_t>(64 + registers.size() + bands * bandBytes));
+        SixelOutput out(text);
+        out.makeRoom(64 + registers.size());
         out.put(sequence::sixelImageStart);
         out.put("\"1;1;");
         out.putNumber(area_.width);
@@ -115,11 +123,11 @@ public:
         out.putNumber(area_.height);
         out.put(registers);
         for (int top = 0; top < area_.height; top += sixelBandHeight) {
+            out.makeRoom(bandBytes + sequence::stringTerminator.size());
             if (top > 0) out.put('-');
             putBand(out, top);
         }
         out.put(sequence::stringTerminator);
-        return out.text(start);
     }
 
 private:
@@ -232,16 +240,24 @@ PixelArea sixelPictureArea(const TerminalSize& size, std::optional<PixelArea> te
 }
 
 std::string encodeSixel(const GraphicsScreen& screen, PixelArea area) {
-    if (!encodable(area)) return "";
-    return SixelEncoder(screen, area).encode({});
+    std::string image;
+    if (encodable(area)) SixelEncoder(screen, area).encode(image);
+    return image;
+}
+
+void appendSixelPicture(const GraphicsScreen& screen, const TerminalSize& size, std::optional<PixelArea> terminalLimit,
+                        std::string& out) {
+    const PixelArea area = sixelPictureArea(size, terminalLimit);
+    if (area.width == 0) return;
+    out += sequence::cursorHome;
+    if (encodable(area)) SixelEncoder(screen, area).encode(out);
 }
 
 std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& size,
                              std::optional<PixelArea> terminalLimit) {
-    const PixelArea area = sixelPictureArea(size, terminalLimit);
-    if (area.width == 0) return "";
-    return encodable(area) ? SixelEncoder(screen, area).encode(sequence::cursorHome)
-                           : std::string(sequence::cursorHome);
+    std::string picture;
+    appendSixelPicture(screen, size, terminalLimit, picture);
+    return picture;
 }
 
 }  // namespace landscape::terminal

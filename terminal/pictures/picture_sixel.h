@@ -32,5 +32,10 @@ std::string encodeSixel(const GraphicsScreen& screen, PixelArea area);
 // Empty when nothing fits.
 std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& size,
                              std::optional<PixelArea> terminalLimit = std::nullopt);
+// The same appended to `out`, written there straight: a string that keeps
+// its memory from picture to picture takes the picture with no copy and no
+// new memory.
+void appendSixelPicture(const GraphicsScreen& screen, const TerminalSize& size, std::optional<PixelArea> terminalLimit,
+                        std::string& out);
 
 }  // namespace landscape::terminal

@@ -140,6 +140,20 @@ TEST(SixelPicture, OneFixedPictureTakesItsKnownNumberOfBytes) {
     EXPECT_EQ(encodeSixel(testing::wireframeScreen(), {1248, 936}).size(), 20820u);
 }
 
+// Appended to what a string holds, with room to spare or none, the picture
+// is the same bytes, after the bytes that were there.
+TEST(SixelPicture, AppendedItIsTheSameBytesAfterWhatWasThere) {
+    const TerminalSize size{128, 48, 1280, 960};
+    const std::string picture = sixelShowPicture(testing::noiseScreen(), size);
+    ASSERT_GT(picture.size(), 100000u);  // past every band's worst case and the room below
+    for (const std::size_t room : {std::size_t{0}, std::size_t{64 * 1024}, std::size_t{4 << 20}}) {
+        std::string out = "before";
+        out.reserve(room);
+        appendSixelPicture(testing::noiseScreen(), size, std::nullopt, out);
+        EXPECT_TRUE(out == "before" + picture) << room;
+    }
+}
+
 TEST(SixelPicture, WidthIsCappedAndNothingIsSentWithoutRoom) {
     EXPECT_EQ(sixelPictureArea({1000, 300, 20000, 12000}).width, sixelWidest);
     for (const TerminalSize& size : {TerminalSize{80, 1}, TerminalSize{0, 24}, TerminalSize{-5, -5},
