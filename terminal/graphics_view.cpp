@@ -16,6 +16,15 @@ void GraphicsView::paint(const GraphicsScreen& screen, const TerminalSize& size,
     if (!same) draw(screen, size, out);
 }
 
+void GraphicsView::prepareRoom(std::string& out, const TerminalSize& size) {
+    const std::size_t bytes = renderer_->bytesAhead(size);
+    if (bytes == 0) return;
+    const std::size_t kept = out.size();
+    out.resize(kept + bytes);
+    out.resize(kept);
+    drawnPixels_.assign(GraphicsScreen::width * GraphicsScreen::height, 0);
+}
+
 void GraphicsView::leave(std::string& out) {
     if (drawn_) out += renderer_->remove();
     if (entered_) out += sequence::leaveAlternateScreen;

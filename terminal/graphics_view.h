@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "screens/graphics_screen.h"
@@ -42,10 +41,11 @@ public:
 
     bool onAlternateScreen() const { return entered_; }
 
-    // Takes and writes the memory a first picture needs beside its bytes
-    // (the copy of the pixels drawn, which means nothing until one is), so
-    // that its page faults do not delay that picture.
-    void prepareRoom() { drawnPixels_.assign(std::tuple_size_v<decltype(GraphicsScreen::pixels)>, 0); }
+    // Takes and writes the memory a first picture at `size` will write, for
+    // a picture of many bytes: room for them in `out` (which keeps it when
+    // emptied) and the copy of the pixels drawn (which means nothing until
+    // one is). Its page faults then do not delay that picture.
+    void prepareRoom(std::string& out, const TerminalSize& size);
 
     // What removes the picture, for the restore that signals reach.
     std::string removal() { return renderer_->remove(); }

@@ -194,18 +194,14 @@ void TerminalPlatform::paint(const Screens& screens) {
     }
 }
 
-// The memory a picture takes, written once in the first wait: the output's
-// room for its bytes (39 KB for a sixel image in a window of 128 x 48 cells)
-// and the graphics view's. The picture then finds memory that is there,
-// where each new page would stop it for a page fault. The output keeps its
-// room when emptied.
+// The memory a picture of many bytes takes (a sixel image's 39 KB in a
+// window of 128 x 48 cells), written once in the first wait: the picture
+// then finds memory that is there, where each new page would stop it for a
+// page fault.
 void TerminalPlatform::prepareRoomForPicture() {
-    constexpr std::size_t pictureBytes = 64 * 1024;
     if (roomForPicturePrepared_) return;
     roomForPicturePrepared_ = true;
-    out_.resize(pictureBytes);
-    out_.clear();
-    if (graphics_) graphics_->prepareRoom();
+    if (graphics_) graphics_->prepareRoom(out_, size_);
 }
 
 void TerminalPlatform::flush() {

@@ -29,6 +29,9 @@ public:
     void showInto(const GraphicsScreen& screen, const TerminalSize& size, std::string& out) override {
         appendSixelPicture(screen, size, terminalLimit_, out);
     }
+    std::size_t bytesAhead(const TerminalSize& size) const override {
+        return sixelPictureBytesAhead(size, terminalLimit_);
+    }
     std::string remove() override { return ""; }
 
 private:

@@ -40,6 +40,10 @@ public:
     virtual void showInto(const GraphicsScreen& screen, const TerminalSize& size, std::string& out) {
         out += show(screen, size);
     }
+    // The output room worth taking before the first picture at `size`, for
+    // a renderer that writes many bytes straight into it (showInto): about
+    // a picture's bytes. 0: none.
+    virtual std::size_t bytesAhead(const TerminalSize& /*size*/) const { return 0; }
     // The bytes that remove what `show` put up (before a redraw or the end).
     virtual std::string remove() = 0;
 };

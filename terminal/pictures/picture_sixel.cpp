@@ -49,11 +49,14 @@ public:
     SixelOutput(const SixelOutput&) = delete;
     SixelOutput& operator=(const SixelOutput&) = delete;
 
-    // Room for `bytes` more before the next call.
+    // Room for `bytes` more before the next call: twice the length, but no
+    // more than the memory the string has where that is room enough.
     void makeRoom(std::size_t bytes) {
         const std::size_t used = written();
         if (out_.size() - used >= bytes) return;
-        out_.resize(std::max(2 * out_.size(), used + bytes));
+        std::size_t length = std::max(2 * out_.size(), used + bytes);
+        if (length > out_.capacity() && used + bytes <= out_.capacity()) length = out_.capacity();
+        out_.resize(length);
         end_ = out_.data() + used;
     }
 
@@ -237,6 +240,16 @@ PixelArea sixelPictureArea(const TerminalSize& size, std::optional<PixelArea> te
         largest.height = std::min(largest.height, terminalLimit->height);
     }
     return fitPicturePixels(size, sixelBandHeight, largest);
+}
+
+std::size_t sixelPictureBytesAhead(const TerminalSize& size, std::optional<PixelArea> terminalLimit) {
+    const PixelArea area = sixelPictureArea(size, terminalLimit);
+    if (!encodable(area)) return 0;
+    // A landscape takes about a fifth of a byte per column in each band;
+    // then room for the worst band (makeRoom's) besides.
+    const auto bands = static_cast<std::size_t>((area.height + sixelBandHeight - 1) / sixelBandHeight);
+    const auto columns = static_cast<std::size_t>(area.width);
+    return bands * (columns / 4 + 64) + 4 * 5 * (screenWidth + columns / longestRepeat + 4);
 }
 
 std::string encodeSixel(const GraphicsScreen& screen, PixelArea area) {

@@ -37,5 +37,8 @@ std::string sixelShowPicture(const GraphicsScreen& screen, const TerminalSize& s
 // new memory.
 void appendSixelPicture(const GraphicsScreen& screen, const TerminalSize& size, std::optional<PixelArea> terminalLimit,
                         std::string& out);
+// About the bytes of a landscape's sixel picture in `size`, with some room
+// to spare: the output room worth taking before the picture.
+std::size_t sixelPictureBytesAhead(const TerminalSize& size, std::optional<PixelArea> terminalLimit);
 
 }  // namespace landscape::terminal
