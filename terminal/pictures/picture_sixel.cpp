@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "screens/palette.h"
@@ -93,6 +92,15 @@ private:
     char* end_;
 };
 
+// The most one band of an image `width` pixels wide can take, its "-"
+// included: each colour of it (the background's too) starts with "$#c" and
+// has at most one run for each source column, and one more for each split
+// of a long run.
+std::size_t worstBandBytes(int width) {
+    const long long runsPerColour = screenWidth + width / longestRepeat + 1;
+    return static_cast<std::size_t>(1 + 4 * (3 + runsPerColour * longestRunBytes));
+}
+
 using ColumnBits = std::array<std::uint8_t, screenWidth>;
 
 // The pixels of one band (six image rows, fewer at the bottom) by colour:
@@ -111,11 +119,7 @@ public:
 
     // The image, appended to `text`.
     void encode(std::string& text) {
-        // Each colour of a band (the background's included) starts with
-        // "$#c" and has at most one run for each source column, and one more
-        // for each split of a long run.
-        const long long runsPerColour = screenWidth + area_.width / longestRepeat + 1;
-        const auto bandBytes = static_cast<std::size_t>(1 + 4 * (3 + runsPerColour * longestRunBytes));
+        const std::size_t bandBytes = worstBandBytes(area_.width);
         static const std::string registers = colourRegisters();
         SixelOutput out(text);
         out.makeRoom(64 + registers.size());
@@ -245,11 +249,11 @@ PixelArea sixelPictureArea(const TerminalSize& size, std::optional<PixelArea> te
 std::size_t sixelPictureBytesAhead(const TerminalSize& size, std::optional<PixelArea> terminalLimit) {
     const PixelArea area = sixelPictureArea(size, terminalLimit);
     if (!encodable(area)) return 0;
-    // A landscape takes about a fifth of a byte per column in each band;
-    // then room for the worst band (makeRoom's) besides.
+    // A landscape's band takes about a fifth of a byte per column (a quarter
+    // is allowed), and the writing wants room for the worst band besides.
     const auto bands = static_cast<std::size_t>((area.height + sixelBandHeight - 1) / sixelBandHeight);
     const auto columns = static_cast<std::size_t>(area.width);
-    return bands * (columns / 4 + 64) + 4 * 5 * (screenWidth + columns / longestRepeat + 4);
+    return bands * (columns / 4 + 64) + worstBandBytes(area.width);
 }
 
 std::string encodeSixel(const GraphicsScreen& screen, PixelArea area) {
