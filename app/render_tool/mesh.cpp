@@ -95,7 +95,8 @@ private:
 // "v XV height YV".
 constexpr std::size_t vertexLineRoom = 1 + sizeof(RealTexts::Text) + 1 + 6 + sizeof(RealTexts::Text) + 1;
 
-// A vertex's number in a face, counting from 1, after a space.
+// A vertex's number in a face, counting from 1, after a space: ten digits
+// name every vertex a corner (an int) can.
 using NumberText = ShortText<11>;
 
 // Each vertex's number, made once per vertex rather than at each of its (up
