@@ -1,6 +1,8 @@
 #include "app/render_tool/mesh.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -184,7 +186,9 @@ void writeObj(const Mesh& mesh, TextBuffer& out) {
             return at;
         });
     }
-    const std::vector<NumberText> numbers = vertexNumberTexts(mesh.vertices.size());
+    // Only the vertices a corner (an int) can name need a number.
+    const std::size_t named = std::min<std::size_t>(mesh.vertices.size(), std::size_t{INT_MAX} + 1);
+    const std::vector<NumberText> numbers = vertexNumberTexts(named);
     writeGroup(mesh, numbers, false, out);
     writeGroup(mesh, numbers, true, out);
 }
