@@ -98,31 +98,30 @@ void displaceDiagonals(Pass& pass, Integer E, Integer S, Real D) {
 // number: with a side E of at most 128 and a whole half step S from 1 to E,
 // each loop value, sum and coordinate is a whole number below 3E + 1 <= 2^9,
 // exact as a Real and in Extended, so no store rounds and no coordinate
-// faults. Loops
-// over ints then visit the same points in the same order, reading and
-// storing the same elements, without a round trip through Extended for each
-// coordinate.
+// faults. Loops over ints then visit the same points in the same order,
+// reading and storing the same elements, without a round trip through
+// Extended for each coordinate.
 bool takesWholeSteps(Integer E, const LevelParameters& level) {
     return E >= 1 && E <= 128 && level.S >= 1 && level.S <= E && level.D == Real(2 * level.S);
 }
 
 class WholeStepPass {
 public:
-    explicit WholeStepPass(Pass& pass) : pass_(pass), S_(pass.level.S), D_(2 * pass.level.S) {}
+    explicit WholeStepPass(Pass& pass) : pass_(pass), E_(pass.grid.E), S_(pass.level.S), D_(2 * pass.level.S) {}
 
-    void rows(int E) {
-        for (int y = 0; y <= E - 1; y += D_) {
-            for (int x = y + S_; x <= E; x += D_) store(x, y, height(x - S_, y), height(x + S_, y));
+    void rows() {
+        for (int y = 0; y <= E_ - 1; y += D_) {
+            for (int x = y + S_; x <= E_; x += D_) store(x, y, height(x - S_, y), height(x + S_, y));
         }
     }
-    void columns(int E) {
-        for (int x = E; x >= 1; x -= D_) {
+    void columns() {
+        for (int x = E_; x >= 1; x -= D_) {
             for (int y = S_; y <= x; y += D_) store(x, y, height(x, y + S_), height(x, y - S_));
         }
     }
-    void diagonals(int E) {
-        for (int q = 0; q <= E - 1; q += D_) {
-            for (int t = S_; t <= E - q; t += D_) {
+    void diagonals() {
+        for (int q = 0; q <= E_ - 1; q += D_) {
+            for (int t = S_; t <= E_ - q; t += D_) {
                 store(q + t, t, height(q + t - S_, t - S_), height(q + t + S_, t + S_));
             }
         }
@@ -139,7 +138,7 @@ private:
     }
 
     Pass& pass_;
-    const int S_, D_;
+    const int E_, S_, D_;
 };
 
 }  // namespace
@@ -152,9 +151,9 @@ void growLevel(HeightGrid& grid, RandomSource& random, NumericFaults& faults,
     }
     Pass pass{grid, random, faults, level};
     WholeStepPass whole(pass);
-    whole.rows(grid.E);
-    whole.columns(grid.E);
-    whole.diagonals(grid.E);
+    whole.rows();
+    whole.columns();
+    whole.diagonals();
 }
 
 void growLevelByFormulas(HeightGrid& grid, RandomSource& random, NumericFaults& faults, const LevelParameters& level) {
