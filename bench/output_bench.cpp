@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "app/render_tool/mesh.h"
-#include "app/render_tool/text_outputs.h"
+#include "formats/mesh.h"
+#include "formats/text_outputs.h"
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "scripted/scripted_platform.h"

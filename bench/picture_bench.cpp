@@ -9,9 +9,9 @@
 #include "program/run_state.h"
 #include "scripted/scripted_platform.h"
 #include "terminal/graphics_view.h"
+#include "terminal/pictures/picture_characters.h"
 #include "terminal/pictures/picture_kitty.h"
 #include "terminal/pictures/picture_sixel.h"
-#include "terminal/pictures/picture_unicode.h"
 
 namespace {
 
@@ -61,18 +61,18 @@ void BM_Kitty(benchmark::State& state) {
 }
 BENCHMARK(BM_Kitty)->Unit(benchmark::kMicrosecond);
 
-void BM_Unicode(benchmark::State& state) {
+void BM_Characters(benchmark::State& state) {
     const GraphicsScreen& picture = landscapePicture();
     const auto set = static_cast<CharacterSet>(state.range(0));
     const TerminalSize window{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), 0, 0};
     std::string out;
     for (auto _ : state) {
-        out = unicodeShowPicture(picture, window, CharacterStyle{set, ColourDepth::Palette});
+        out = charactersShowPicture(picture, window, CharacterStyle{set, ColourDepth::Palette});
         benchmark::DoNotOptimize(out.data());
     }
     reportBytes(state, out);
 }
-BENCHMARK(BM_Unicode)
+BENCHMARK(BM_Characters)
     ->ArgNames({"set", "columns", "rows"})
     ->Args({static_cast<int>(CharacterSet::Braille), 200, 60})
     ->Args({static_cast<int>(CharacterSet::HalfBlocks), 200, 60})
@@ -114,7 +114,7 @@ void BM_EnterToPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterToPicture)
     ->ArgName("method")
-    ->Arg(static_cast<int>(PictureMethod::Unicode))
+    ->Arg(static_cast<int>(PictureMethod::Characters))
     ->Arg(static_cast<int>(PictureMethod::Sixel))
     ->Arg(static_cast<int>(PictureMethod::Kitty))
     ->Unit(benchmark::kMillisecond);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "terminal/bytes/escape_sequences.h"
-#include "terminal/bytes/paper.h"
 #include "terminal/bytes/tty.h"
+#include "terminal/bytes/window_clear.h"
 
 namespace landscape::terminal {
 

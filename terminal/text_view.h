@@ -34,7 +34,7 @@ char shownCharacter(std::uint8_t code);
 class TextView {
 public:
     // `erasePaints`: the terminal's clear paints the background in force
-    // (paper.h); where not, the clear writes every cell.
+    // (window_clear.h); where not, the clear writes every cell.
     // `cursorColour`: the terminal may be sent the cursor colour (the Linux
     // console would show it as text).
     explicit TextView(ColourDepth depth = ColourDepth::Palette, bool erasePaints = true, bool cursorColour = false)

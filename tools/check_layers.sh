@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-layers=(numbers screens console terrain render program scripted image
+layers=(numbers screens console terrain render program scripted image formats
         terminal/bytes terminal/pictures terminal/abilities terminal app)
 
 rank() {

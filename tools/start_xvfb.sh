@@ -1,4 +1,4 @@
-# Sourced by the scripts that need a virtual X display (tests/e2e/
+# Sourced by the scripts that need a virtual X display (tests/real_terminal/
 # xterm_sixel_test.sh, tools/readme_screenshot.sh):
 #
 #   start_xvfb FOLDER [XVFB_OPTIONS...]   starts Xvfb on a free display,

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/render_tool/mesh.h"
 #include "app/render_tool/options.h"
 #include "app/render_tool/output_file.h"
-#include "app/render_tool/text_buffer.h"
-#include "app/render_tool/text_outputs.h"
+#include "formats/mesh.h"
+#include "formats/text_buffer.h"
+#include "formats/text_outputs.h"
 #include "image/png_image.h"
 #include "numbers/extended.h"
 #include "program/driver.h"

@@ -34,7 +34,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 std::optional<PictureMethod> methodNamed(std::string_view name) {
     if (equalsIgnoringCase(name, "kitty")) return PictureMethod::Kitty;
     if (equalsIgnoringCase(name, "sixel")) return PictureMethod::Sixel;
-    if (equalsIgnoringCase(name, "unicode")) return PictureMethod::Unicode;
+    if (equalsIgnoringCase(name, "unicode")) return PictureMethod::Characters;
     return std::nullopt;
 }
 
@@ -110,7 +110,7 @@ void appendLine(std::string& text, const std::string& line) {
 DetectionPlan automaticPlan(const EnvironmentLookup& environment) {
     DetectionPlan plan;
     if (mustNotBeQueried(environment)) {
-        plan.decided = PictureMethod::Unicode;
+        plan.decided = PictureMethod::Characters;
     } else {
         plan.sendQueries = true;
     }
@@ -145,7 +145,7 @@ DetectionPlan planDetection(const EnvironmentLookup& environment, const LocalFac
     DetectionPlan plan;
     if (forced.empty()) {
         plan = automaticPlan(environment);
-    } else if (auto method = blocks ? std::optional(PictureMethod::Unicode) : methodNamed(forced)) {
+    } else if (auto method = blocks ? std::optional(PictureMethod::Characters) : methodNamed(forced)) {
         plan = forcedPlan(environment, *method);
     } else {
         plan = automaticPlan(environment);
@@ -184,7 +184,7 @@ Multiplexer multiplexerOf(const DetectionPlan& plan, const DetectionReplies& rep
 
 namespace {
 
-bool pixelMethod(std::optional<PictureMethod> method) { return method && *method != PictureMethod::Unicode; }
+bool pixelMethod(std::optional<PictureMethod> method) { return method && *method != PictureMethod::Characters; }
 
 // Inside tmux: the pixel picture goes through it where passthrough is on and
 // the terminal outside is known to show it (or the method was forced).
@@ -211,7 +211,7 @@ Abilities decideAbilities(const DetectionPlan& plan, const DetectionReplies& rep
         case Multiplexer::None:
             abilities.method = plan.decided.value_or(plan.kittyNamed ? PictureMethod::Kitty : replies.choose());
             abilities.erasePaints = plan.backColourErase.value_or(true);
-            if (plan.exactColoursNamed || abilities.method != PictureMethod::Unicode) {
+            if (plan.exactColoursNamed || abilities.method != PictureMethod::Characters) {
                 abilities.style.colours = ColourDepth::Exact;
             }
             return abilities;
@@ -274,10 +274,10 @@ void DetectionReplies::add(const TerminalReply& reply) {
 bool DetectionReplies::complete() const { return complete_; }
 
 PictureMethod DetectionReplies::choose() const {
-    if (multiplexer()) return PictureMethod::Unicode;
+    if (multiplexer()) return PictureMethod::Characters;
     if (kittyGraphicsOk_) return PictureMethod::Kitty;
     if (sixel_) return PictureMethod::Sixel;
-    return PictureMethod::Unicode;
+    return PictureMethod::Characters;
 }
 
 void DetectionReplies::fillPixelSize(TerminalSize& size) const {

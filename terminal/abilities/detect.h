@@ -95,7 +95,7 @@ struct TmuxFacts {
 // Everything decided once at the start: how the picture is shown, and how
 // the screens are painted.
 struct Abilities {
-    PictureMethod method = PictureMethod::Unicode;
+    PictureMethod method = PictureMethod::Characters;
     // The picture goes to the terminal outside tmux, through tmux.
     bool throughTmux = false;
     CharacterStyle style;

@@ -27,9 +27,4 @@ inline constexpr std::size_t maxStoredSequenceBytes = 4096;
 // up to this length.
 inline constexpr int longestTextBridge = 4;
 
-// The character picture has at most this many cells: larger shows nothing
-// more (the picture is then several dots to each pixel) and only costs bytes.
-inline constexpr int unicodeWidestColumns = 1000;
-inline constexpr int unicodeTallestRows = 500;
-
 }  // namespace landscape::terminal::tuning

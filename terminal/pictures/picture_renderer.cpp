@@ -1,8 +1,8 @@
 #include "terminal/pictures/picture_renderer.h"
 
+#include "terminal/pictures/picture_characters.h"
 #include "terminal/pictures/picture_kitty.h"
 #include "terminal/pictures/picture_sixel.h"
-#include "terminal/pictures/picture_unicode.h"
 
 namespace landscape::terminal {
 
@@ -38,11 +38,11 @@ private:
     std::optional<PixelArea> terminalLimit_;
 };
 
-class UnicodeRenderer : public PictureRenderer {
+class CharacterRenderer : public PictureRenderer {
 public:
-    explicit UnicodeRenderer(CharacterStyle style) : style_(style) {}
+    explicit CharacterRenderer(CharacterStyle style) : style_(style) {}
     std::string show(const GraphicsScreen& screen, const TerminalSize& size) override {
-        return unicodeShowPicture(screen, size, style_);
+        return charactersShowPicture(screen, size, style_);
     }
     std::string remove() override { return ""; }
 
@@ -57,9 +57,9 @@ std::unique_ptr<PictureRenderer> makePictureRenderer(PictureMethod method, const
     switch (method) {
         case PictureMethod::Kitty: return std::make_unique<KittyRenderer>();
         case PictureMethod::Sixel: return std::make_unique<SixelRenderer>(limits.sixelImage);
-        case PictureMethod::Unicode: break;
+        case PictureMethod::Characters: break;
     }
-    return std::make_unique<UnicodeRenderer>(style);
+    return std::make_unique<CharacterRenderer>(style);
 }
 
 }  // namespace landscape::terminal

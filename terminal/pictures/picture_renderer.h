@@ -11,7 +11,7 @@
 
 namespace landscape::terminal {
 
-enum class PictureMethod { Kitty, Sixel, Unicode };
+enum class PictureMethod { Kitty, Sixel, Characters };
 
 // The characters of the character picture.
 enum class CharacterSet {

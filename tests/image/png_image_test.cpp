@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "screens/palette.h"
-#include "tests/terminal/picture_png_decoder.h"
-#include "tests/terminal/picture_test_screens.h"
+#include "tests/support/picture_png_decoder.h"
+#include "tests/support/picture_test_screens.h"
 
 namespace landscape {
 namespace {

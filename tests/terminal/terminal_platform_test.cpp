@@ -36,7 +36,7 @@ int inChildOnATerminal(unsigned seconds, Body body) {
 TEST(TerminalPlatformWait, ABreakThatCameBeforeTheWaitEndsIt) {
     const int status = inChildOnATerminal(5, [] {
         DetectionPlan plan;
-        plan.decided = PictureMethod::Unicode;
+        plan.decided = PictureMethod::Characters;
         TerminalPlatform platform(plan);
         if (!platform.ready()) return 2;
         raise(SIGINT);

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/render_tool/mesh.h"
-#include "app/render_tool/text_buffer.h"
+#include "formats/mesh.h"
+#include "formats/text_buffer.h"
 #include "image/png_image.h"
 #include "screens/palette.h"
 #include "web/web_session.h"
