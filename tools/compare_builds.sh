@@ -6,25 +6,36 @@
 # --cases N runs only the first N cases (the special runs come first).
 # --pixels compares the pictures by their decoded size, palette and pixels
 # instead (tools/png_pixels.py), for builds whose PNG encoder settings differ.
+# --random N runs N random cases in place of the 200 (seeds of every number
+# form, levels mostly 4 to 7), each with the mesh too; --random-seed S
+# chooses the sequence (default 1), so that a run can be repeated.
 #
-#   tools/compare_builds.sh [--runner 'qemu-aarch64 -L /usr/aarch64-linux-gnu'] [--pixels] [--cases N] [-j N] A B
+#   tools/compare_builds.sh [--runner 'qemu-aarch64 -L /usr/aarch64-linux-gnu'] [--pixels]
+#                           [--cases N | --random N [--random-seed S]] [-j N] A B
 #
 # A and B are build folders (holding landscape-render or landscape-render.exe)
 # or the programs themselves. Exit status 0 when every case agrees; KEEP=1
 # keeps the outputs (the folder is named at the end).
 set -uo pipefail
 
-usage() { echo "usage: $0 [--runner COMMAND] [--pixels] [--cases N] [-j N] BUILD_A BUILD_B" >&2; exit 2; }
+usage() {
+  echo "usage: $0 [--runner COMMAND] [--pixels] [--cases N | --random N [--random-seed S]] [-j N] BUILD_A BUILD_B" >&2
+  exit 2
+}
 runner=()
 jobs=4
 pixels=
 count=200
+random=
+random_seed=1
 while [ $# -gt 0 ]; do
   case $1 in
     --runner) [ $# -ge 2 ] || usage; read -ra runner <<<"$2"; shift 2 ;;
     --pixels) pixels=1; shift ;;
     -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
     --cases) [ $# -ge 2 ] && [[ $2 =~ ^[1-9][0-9]*$ ]] || usage; count=$2; shift 2 ;;
+    --random) [ $# -ge 2 ] && [[ $2 =~ ^[1-9][0-9]*$ ]] || usage; random=$2; shift 2 ;;
+    --random-seed) [ $# -ge 2 ] && [[ $2 =~ ^[0-9]+$ ]] || usage; random_seed=$2; shift 2 ;;
     -*) usage ;;
     *) break ;;
   esac
@@ -75,10 +86,41 @@ specials=(
   "1|99999"
   "1|-1"
 )
-cases=("${specials[@]:0:count}")
-for ((k = 0; ${#cases[@]} < count; ++k)); do
-  cases+=("${seeds[k % ${#seeds[@]}]}|${levels[k % ${#levels[@]}]}")
-done
+
+# A random seed in one of the forms the prompt reads: mostly whole numbers
+# across the 32-bit range and beyond, then decimals, exponents and &H. Each
+# sets `text` (no subshell: a subshell would draw from a new sequence).
+random_seed_text() {
+  local big=$(((RANDOM << 30 | RANDOM << 15 | RANDOM) - (1 << 44)))
+  case $((RANDOM % 8)) in
+    0 | 1 | 2) text=$((big >> 12)) ;;
+    3) text=$((big >> 28)) ;;
+    4) text="$((big >> 24)).$RANDOM" ;;
+    5) text="$((RANDOM % 1000 - 500))E$((RANDOM % 12 - 4))" ;;
+    6) printf -v text '&H%X' $((RANDOM << 15 | RANDOM)) ;;
+    7) text=$big ;;
+  esac
+}
+random_levels_text() {
+  local levels=(7 7 7 6 6 5 4 3 2 1 0 8)
+  text=${levels[RANDOM % ${#levels[@]}]}
+}
+
+cases=()
+if [ -n "$random" ]; then
+  RANDOM=$random_seed
+  for ((k = 0; k < random; ++k)); do
+    random_seed_text
+    seed=$text
+    random_levels_text
+    cases+=("$seed|$text|--mesh|mesh.obj")
+  done
+else
+  cases=("${specials[@]:0:count}")
+  for ((k = 0; ${#cases[@]} < count; ++k)); do
+    cases+=("${seeds[k % ${#seeds[@]}]}|${levels[k % ${#levels[@]}]}")
+  done
+fi
 
 work=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
@@ -123,7 +165,7 @@ same() {
 differences=0
 for i in "${!cases[@]}"; do
   what=()
-  for output in stdout stderr status picture.png; do
+  for output in stdout stderr status picture.png mesh.obj; do
     a=$work/$i/a/$output b=$work/$i/b/$output
     if [ -e "$a" ] || [ -e "$b" ]; then
       same "$a" "$b" "$output" || what+=("$output")
