@@ -13,6 +13,7 @@ namespace landscape {
 namespace {
 
 constexpr int maxScale = 8;
+constexpr int displayHeight = 240;  // the screen's 200 rows as tall as a 4:3 display shows them
 constexpr int bitsPerPixel = 2;
 constexpr int pixelsPerByte = 8 / bitsPerPixel;
 
@@ -30,11 +31,12 @@ void appendToBuffer(png_structp png, png_bytep data, png_size_t length) {
 }
 void flushNothing(png_structp) {}
 
-// One image row, `scale` output pixels per source pixel, four pixels to a
-// byte with the leftmost in the high bits.
-void packRow(const GraphicsScreen& screen, int sourceRow, int scale, std::uint8_t* packed) {
+// One image row, `width` pixels wide, four pixels to a byte with the
+// leftmost in the high bits; `sourceColumns` holds the screen column each
+// output column shows.
+void packRow(const GraphicsScreen& screen, int sourceRow, const std::vector<int>& sourceColumns, std::uint8_t* packed) {
     const std::uint8_t* source = &screen.pixels[static_cast<std::size_t>(sourceRow) * GraphicsScreen::width];
-    if (scale == 1) {
+    if (sourceColumns.size() == GraphicsScreen::width) {
         for (int i = 0; i < GraphicsScreen::width / pixelsPerByte; ++i) {
             const std::uint8_t* four = source + i * pixelsPerByte;
             packed[i] = static_cast<std::uint8_t>((four[0] & 3) << 6 | (four[1] & 3) << 4 |
@@ -44,16 +46,16 @@ void packRow(const GraphicsScreen& screen, int sourceRow, int scale, std::uint8_
     }
     unsigned byte = 0;
     int filled = 0;
-    for (int x = 0; x < GraphicsScreen::width; ++x) {
-        for (int k = 0; k < scale; ++k) {
-            byte = byte << bitsPerPixel | (source[x] & 3u);
-            if (++filled == pixelsPerByte) {
-                *packed++ = static_cast<std::uint8_t>(byte);
-                byte = 0;
-                filled = 0;
-            }
+    for (const int column : sourceColumns) {
+        byte = byte << bitsPerPixel | (source[column] & 3u);
+        if (++filled == pixelsPerByte) {
+            *packed++ = static_cast<std::uint8_t>(byte);
+            byte = 0;
+            filled = 0;
         }
     }
+    // A width that is no multiple of four: the last byte's pixels on the left.
+    if (filled > 0) *packed = static_cast<std::uint8_t>(byte << (bitsPerPixel * (pixelsPerByte - filled)));
 }
 
 // Kept apart from encodePng so that nothing with a destructor lives in the
@@ -88,14 +90,22 @@ bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
 
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale) {
     if (scale < 1 || scale > maxScale) throw std::invalid_argument("PNG scale must be 1 to 8");
-    const int width = GraphicsScreen::width * scale;
-    const int height = scale == 1 ? GraphicsScreen::height : 240 * scale;
-    const std::size_t rowBytes = static_cast<std::size_t>(width / pixelsPerByte);
+    return encodePng(screen, GraphicsScreen::width * scale,
+                     scale == 1 ? GraphicsScreen::height : displayHeight * scale);
+}
+
+std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int width, int height) {
+    if (width < 1 || width > maxScale * GraphicsScreen::width || height < 1 || height > maxScale * displayHeight) {
+        throw std::invalid_argument("PNG size beyond 2560 x 1920");
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>((width + pixelsPerByte - 1) / pixelsPerByte);
+    std::vector<int> sourceColumns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) sourceColumns[x] = static_cast<int>(1LL * x * GraphicsScreen::width / width);
 
     std::vector<std::uint8_t> packed(rowBytes * GraphicsScreen::height);
-    for (int y = 0; y < GraphicsScreen::height; ++y) packRow(screen, y, scale, &packed[y * rowBytes]);
-    // Each output row shows source row floor(r * 200 / height): the pixels
-    // become 1.2 times taller than wide at every scale but 1.
+    for (int y = 0; y < GraphicsScreen::height; ++y) packRow(screen, y, sourceColumns, &packed[y * rowBytes]);
+    // Each output row shows source row floor(r * 200 / height): at every
+    // scale but 1 the pixels become 1.2 times taller than wide.
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (int r = 0; r < height; ++r)
         rows[r] = &packed[static_cast<std::size_t>(r) * GraphicsScreen::height / height * rowBytes];

@@ -14,4 +14,10 @@ namespace landscape {
 // pixel. Throws std::invalid_argument for a scale outside 1..8.
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale = 1);
 
+// The screen at `width` x `height` pixels (up to 2560 x 1920, the largest
+// scale's), nearest neighbour: pixel (x, y) shows screen pixel
+// (x * 320 / width, y * 200 / height). The scales above are this at
+// 320K x 240K. Throws std::invalid_argument for a size outside that range.
+std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int width, int height);
+
 }  // namespace landscape

@@ -54,6 +54,7 @@ void GraphicsView::draw(const GraphicsScreen& screen, const TerminalSize& size, 
     out += colourSequence(depth_, black);
     appendClear(out, size, erasePaints_);
     notePictureShown(true);
+    if (renderer_->waitsForTheScreen() && settle_) settle_(out);
     renderer_->showInto(screen, size, out);
     // What removes it may depend on where it was drawn (through tmux).
     setPictureRemoval(renderer_->remove());

@@ -8,6 +8,7 @@
 // the alternate screen was entered. The sequences are listed in
 // escape_sequences.h.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,16 +20,22 @@
 
 namespace landscape::terminal {
 
+// Writes `out` to the terminal and returns once the terminal has taken it
+// (or it cannot tell): for a renderer that waits for the screen.
+using ScreenSettle = std::function<void(std::string& out)>;
+
 class GraphicsView {
 public:
     // `erasePaints` as for TextView.
     explicit GraphicsView(std::unique_ptr<PictureRenderer> renderer, ColourDepth depth = ColourDepth::Palette,
-                          bool erasePaints = true)
-        : renderer_(std::move(renderer)), depth_(depth), erasePaints_(erasePaints) {}
+                          bool erasePaints = true, ScreenSettle settle = {})
+        : renderer_(std::move(renderer)), depth_(depth), erasePaints_(erasePaints), settle_(std::move(settle)) {}
 
     // Appends what makes the alternate screen show `screen` at `size`. The
     // first call switches to the alternate screen; the picture is drawn again
-    // only when its pixels or the size changed since it was last drawn.
+    // only when its pixels or the size changed since it was last drawn. For
+    // a renderer that waits for the screen, what comes before the picture is
+    // settled first.
     void paint(const GraphicsScreen& screen, const TerminalSize& size, std::string& out);
 
     // Appends what removes the picture and goes back to the normal screen.
@@ -57,6 +64,7 @@ private:
     std::unique_ptr<PictureRenderer> renderer_;
     ColourDepth depth_;
     bool erasePaints_;
+    ScreenSettle settle_;
     bool entered_ = false;
     bool drawn_ = false;
     TerminalSize drawnSize_{};

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "terminal/abilities/method_probe.h"
-#include "terminal/abilities/tmux_pane.h"
 #include "terminal/bytes/escape_sequences.h"
 #include "terminal/bytes/signals.h"
 #include "terminal/bytes/tty.h"
 #include "terminal/bytes/wait.h"
+#include "terminal/pictures/picture_tmux.h"
 
 namespace landscape::terminal {
 namespace {
@@ -18,40 +18,43 @@ constexpr std::uint8_t suspendKey = 26;  // Ctrl+Z
 
 const char* processEnvironment(const char* name) { return std::getenv(name); }
 
-std::optional<PanePlace> tmuxPanePlace() {
-    const std::optional<TmuxPane> pane = askTmuxPane(processEnvironment);
-    if (!pane) return std::nullopt;
-    return pane->place;
-}
-
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(const DetectionPlan& plan)
-    : inputFd_(STDIN_FILENO), outputFd_(STDOUT_FILENO), input_(STDIN_FILENO), text_(plan.style.colours) {
-    if (!installSignalHandlers()) return;
-    ready_ = enterRawMode(inputFd_, outputFd_);
+    : inputFd_(STDIN_FILENO),
+      outputFd_(openOwnOutput(STDOUT_FILENO)),
+      input_(STDIN_FILENO),
+      start_(takeTerminal(plan)),
+      text_(start_.abilities.style.colours, start_.abilities.erasePaints, start_.abilities.cursorColour),
+      graphics_(makeRenderer(), start_.abilities.style.colours, start_.abilities.erasePaints, [this](std::string& out) {
+          write(out);
+          awaitTerminalAnswer();
+      }) {
+    if (start_.ready) setPictureRemoval(graphics_.removal());
+}
+
+TerminalPlatform::~TerminalPlatform() {
+    restoreTerminal();
+    if (outputFd_ != STDOUT_FILENO) close(outputFd_);
+}
+
+TerminalPlatform::Start TerminalPlatform::takeTerminal(const DetectionPlan& plan) {
+    Start start;
+    if (!installSignalHandlers()) return start;
+    start.ready = enterRawMode(inputFd_, outputFd_);
     size_ = currentSize();
     std::string warning = plan.warning;
-    const PictureLimits limits = ready_ ? chooseAbilities(plan, warning) : PictureLimits{};
+    if (start.ready) chooseAbilities(plan, start, warning);
     setClosingMessage(warning);
     if (size_.pixelWidth > 0 && size_.pixelHeight > 0) {
         cellPixelWidth_ = size_.pixelWidth / size_.columns;
         cellPixelHeight_ = size_.pixelHeight / size_.rows;
     }
-    const Abilities& chosen = abilities_;
-    // A terminal that may be asked takes the cursor colour quietly too.
-    text_ = TextView(chosen.style.colours, chosen.erasePaints, plan.sendQueries);
-    std::unique_ptr<PictureRenderer> renderer = makePictureRenderer(chosen.method, limits, chosen.style);
-    if (chosen.throughTmux) {
-        renderer = makeTmuxPassthroughRenderer(std::move(renderer), tmuxPanePlace, tmuxPlace_);
-    }
-    graphics_.emplace(std::move(renderer), chosen.style.colours, chosen.erasePaints);
-    setPictureRemoval(graphics_->removal());
+    return start;
 }
 
-TerminalPlatform::~TerminalPlatform() { restoreTerminal(); }
-
-PictureLimits TerminalPlatform::chooseAbilities(const DetectionPlan& plan, std::string& warning) {
+// Asks the terminal where the plan says to, and inside tmux tmux itself.
+void TerminalPlatform::chooseAbilities(const DetectionPlan& plan, Start& start, std::string& warning) {
     DetectionReplies replies;
     if (plan.sendQueries) {
         std::vector<InputEvent> typedMeanwhile;
@@ -61,20 +64,29 @@ PictureLimits TerminalPlatform::chooseAbilities(const DetectionPlan& plan, std::
                                         noteSignals();
                                         return breakPending_;
                                     }};
-        replies = probeTerminal(input_, outputFd_, !plan.decided && !plan.kittyNamed, typedMeanwhile, breakWatch);
+        replies = probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile, breakWatch);
         take(typedMeanwhile);
     }
     std::optional<TmuxFacts> tmux;
     // After a break the run ends at once: tmux is not asked.
     if (!breakPending_ && multiplexerOf(plan, replies) == Multiplexer::Tmux) {
-        if (const std::optional<TmuxPane> pane = askTmuxPane(processEnvironment)) {
-            tmux = tmuxFacts(*pane);
-            tmuxPlace_ = pane->place;
+        if (std::optional<TmuxPane> pane = askTmuxPane(processEnvironment)) {
+            const bool ours = paneIsTerminalOf(*pane, outputFd_);
+            tmux = tmuxFacts(*pane, ours);
+            if (ours) start.tmuxPane = std::move(pane);
         }
     }
-    abilities_ = decideAbilities(plan, replies, tmux, warning);
+    start.abilities = decideAbilities(plan, replies, tmux, warning);
     replies.fillPixelSize(size_);
-    return replies.pictureLimits();
+    start.limits = replies.pictureLimits();
+}
+
+std::unique_ptr<PictureRenderer> TerminalPlatform::makeRenderer() {
+    const Abilities& chosen = start_.abilities;
+    std::unique_ptr<PictureRenderer> renderer = makePictureRenderer(chosen.method, start_.limits, chosen.style);
+    if (!chosen.throughTmux || !start_.tmuxPane) return renderer;
+    TmuxLink link{[this] { return locateTmuxPane(); }, [this] { repaintTmuxWindow(); }};
+    return makeTmuxPassthroughRenderer(std::move(renderer), std::move(link), start_.tmuxPane->place);
 }
 
 // Shows nothing: a resize or a resume noted here is painted by the next
@@ -85,6 +97,7 @@ void TerminalPlatform::collectInput(KeyQueue& keys, bool& breakRequest) {
     input_.readAvailable(events);
     input_.expireEscape(events);
     take(events);
+    suspendIfAsked();
     while (!typed_.empty()) {
         keys.push_back(typed_.front());
         typed_.pop_front();
@@ -96,9 +109,12 @@ void TerminalPlatform::collectInput(KeyQueue& keys, bool& breakRequest) {
 void TerminalPlatform::waitForInput() {
     // Signals first: taking them in empties the wake pipe, so a break noted
     // here must end the wait before it starts, or nothing would end it.
-    const bool resized = noteSignals();
-    if (resized) repaint();
-    if (resized || !typed_.empty() || breakPending_ || inputOver()) return;
+    noteSignals();
+    if (repaintDue_) {
+        repaint();
+        return;
+    }
+    if (!typed_.empty() || breakPending_ || suspendPending_ || inputOver()) return;
     flush();
     prepareRoomForPicture();
     const int watched[2] = {inputFd_, signalWakeFd()};
@@ -110,21 +126,27 @@ void TerminalPlatform::waitForInput() {
     if (ready[0]) input_.readAvailable(events);
     input_.expireEscape(events);
     take(events);
-    if (noteSignals()) repaint();
+    noteSignals();
+    if (repaintDue_) repaint();
 }
 
 void TerminalPlatform::present(const Screens& screens) {
     presented_.emplace(screens);
     noteSignals();
     paint(screens);
-    flush();
+    if (screens.graphics.showing) {
+        writePicture();
+    } else {
+        flush();
+    }
 }
 
 void TerminalPlatform::restoreStartMode(const Screens& screens) {
     noteSignals();
-    if (screens.graphics.showing || graphics_->onAlternateScreen()) {
-        if (graphics_->onAlternateScreen()) {
-            graphics_->leave(out_);
+    forgetIfLost();
+    if (screens.graphics.showing || graphics_.onAlternateScreen()) {
+        if (graphics_.onAlternateScreen()) {
+            graphics_.leave(out_);
             flush();
             notePictureShown(false);
             noteAlternateScreen(false);
@@ -144,13 +166,15 @@ void TerminalPlatform::restoreStartMode(const Screens& screens) {
     presented_.reset();
 }
 
+// Keys go to the queue in order; Ctrl+Z waits for suspendIfAsked, so that
+// no stop comes in the middle of a drawing.
 void TerminalPlatform::take(std::vector<InputEvent>& events) {
     for (const InputEvent& event : events) {
         if (event.kind == InputEvent::Kind::Break) {
             breakPending_ = true;
         } else if (event.kind == InputEvent::Kind::Key) {
             if (event.key == Keystroke::character(suspendKey)) {
-                suspend();
+                suspendPending_ = true;
             } else {
                 typed_.push_back(event.key);
             }
@@ -160,22 +184,32 @@ void TerminalPlatform::take(std::vector<InputEvent>& events) {
     events.clear();
 }
 
-void TerminalPlatform::suspend() {
+void TerminalPlatform::suspendIfAsked() {
+    if (!suspendPending_) return;
+    suspendPending_ = false;
     flush();
     suspendProcess();
-    if (noteSignals()) repaint();
+    noteSignals();
+    if (repaintDue_) repaint();
 }
 
-// Takes in the signals that came; true when the screen must be painted again.
-bool TerminalPlatform::noteSignals() {
+// Takes in the signals that came; what they ask for is done by the next
+// paint (or, for a break, where the program takes keys).
+void TerminalPlatform::noteSignals() {
     const SignalEvents signals = takeSignalEvents();
     if (signals.interrupt) breakPending_ = true;
-    if (signals.resumed) {
-        text_.forget();
-        if (graphics_) graphics_->forget();  // not made yet during the start's probe
+    if (signals.resumed) shownLost_ = true;
+    if (signals.resize || signals.resumed) {
+        size_ = currentSize();
+        repaintDue_ = true;
     }
-    if (signals.resize || signals.resumed) size_ = currentSize();
-    return signals.resize || signals.resumed;
+}
+
+void TerminalPlatform::forgetIfLost() {
+    if (!shownLost_) return;
+    shownLost_ = false;
+    text_.forget();
+    graphics_.forget();
 }
 
 // The screens presented last, as they stand now: they stay where they are
@@ -183,15 +217,80 @@ bool TerminalPlatform::noteSignals() {
 void TerminalPlatform::repaint() {
     if (!presented_) return;
     paint(*presented_);
-    flush();
+    if (presented_->graphics.showing) {
+        writePicture();
+    } else {
+        flush();
+    }
 }
 
 void TerminalPlatform::paint(const Screens& screens) {
+    forgetIfLost();
+    repaintDue_ = false;
     if (screens.graphics.showing) {
-        graphics_->paint(screens.graphics, size_, out_);
+        graphics_.paint(screens.graphics, size_, out_);
     } else {
         text_.paint(screens.text, size_, out_);
     }
+}
+
+void TerminalPlatform::write(std::string& bytes) {
+    if (bytes.empty()) return;
+    if (!writeFullyUnlessChanged(outputFd_, bytes, stopGeneration())) outputBroken_ = true;
+    bytes.clear();
+}
+
+// Cut short by a break: what the terminal has not yet been sent is dropped,
+// and the string terminator ends a sixel image or kitty command it cut, so
+// that the terminal leaves its graphics mode and takes the end that follows.
+void TerminalPlatform::writePicture() {
+    if (out_.empty()) return;
+    const int watched[2] = {inputFd_, signalWakeFd()};
+    const WriteWatch watch{watched, 2, [this] { return pictureInterrupted(); }};
+    switch (writeUnlessInterrupted(outputFd_, out_, stopGeneration(), watch)) {
+        case WriteEnd::Complete: break;
+        case WriteEnd::Interrupted:
+            discardUnsentOutput();
+            if (!writeFully(outputFd_, sequence::stringTerminator)) outputBroken_ = true;
+            break;
+        case WriteEnd::Failed: outputBroken_ = true; break;
+    }
+    out_.clear();
+}
+
+// While the picture waits for the terminal: the keys typed meanwhile are
+// kept; a break, or the end of the input, stops the picture.
+bool TerminalPlatform::pictureInterrupted() {
+    noteSignals();
+    std::vector<InputEvent> events;
+    input_.readAvailable(events);
+    take(events);
+    return breakPending_ || input_.ended();
+}
+
+// Once the terminal (tmux) answers, it has taken everything written before.
+void TerminalPlatform::awaitTerminalAnswer() {
+    std::vector<InputEvent> typedMeanwhile;
+    const BreakWatch breakWatch{signalWakeFd(), [this] {
+                                    noteSignals();
+                                    return breakPending_;
+                                }};
+    awaitTerminal(input_, outputFd_, typedMeanwhile, breakWatch);
+    take(typedMeanwhile);
+}
+
+// Asking tmux may have it paint the window afresh: the picture comes after that.
+std::optional<PanePlace> TerminalPlatform::locateTmuxPane() {
+    std::optional<TmuxPane> pane = askTmuxPane(processEnvironment);
+    awaitTerminalAnswer();
+    if (!pane || !paneIsTerminalOf(*pane, outputFd_)) return std::nullopt;
+    start_.tmuxPane = std::move(pane);
+    return start_.tmuxPane->place;
+}
+
+void TerminalPlatform::repaintTmuxWindow() {
+    if (start_.tmuxPane) repaintTmuxClient(*start_.tmuxPane);
+    awaitTerminalAnswer();
 }
 
 // The memory a picture of many bytes takes (a sixel image's 39 KB in a
@@ -201,13 +300,7 @@ void TerminalPlatform::paint(const Screens& screens) {
 void TerminalPlatform::prepareRoomForPicture() {
     if (roomForPicturePrepared_) return;
     roomForPicturePrepared_ = true;
-    if (graphics_) graphics_->prepareRoom(out_, size_);
-}
-
-void TerminalPlatform::flush() {
-    if (out_.empty()) return;
-    if (!writeFullyUnlessChanged(outputFd_, out_, stopGeneration())) outputBroken_ = true;
-    out_.clear();
+    graphics_.prepareRoom(out_, size_);
 }
 
 // The window's size now; its pixel size from the cell size found at the

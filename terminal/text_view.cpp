@@ -69,6 +69,7 @@ void TextView::forget() {
 // The clear fills the terminal in the attribute in force (black background),
 // so afterwards every cell shows a blank in the console attribute.
 void TextView::clearTerminal(const TerminalSize& size, std::string& out) {
+    noteTextPainted(true);
     out += attributeSequence(TextScreen::consoleAttribute, depth_);
     attribute_ = TextScreen::consoleAttribute;
     appendClear(out, size, erasePaints_);

@@ -20,9 +20,7 @@ std::string_view lookup(const EnvironmentLookup& environment, const char* name) 
     return value ? std::string_view(value) : std::string_view();
 }
 
-bool isSet(const EnvironmentLookup& environment, const char* name) {
-    return !lookup(environment, name).empty();
-}
+bool isSet(const EnvironmentLookup& environment, const char* name) { return !lookup(environment, name).empty(); }
 
 char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -65,14 +63,7 @@ Multiplexer multiplexerNamed(const EnvironmentLookup& environment) {
 
 // Terminals that show no pixels, or print unknown queries on the screen.
 bool mustNotBeQueried(const EnvironmentLookup& environment) {
-    return lookup(environment, "TERM") == "linux" ||
-           lookup(environment, "TERM_PROGRAM") == "Apple_Terminal";
-}
-
-bool knownKittyGraphicsTerminal(const EnvironmentLookup& environment) {
-    const std::string_view term = lookup(environment, "TERM");
-    return term == "xterm-kitty" || term.starts_with("xterm-ghostty") || term.starts_with("ghostty") ||
-           isSet(environment, "KITTY_WINDOW_ID");
+    return lookup(environment, "TERM") == "linux" || lookup(environment, "TERM_PROGRAM") == "Apple_Terminal";
 }
 
 // COLORTERM is how terminals say they take 24-bit colour.
@@ -90,14 +81,21 @@ CharacterSet characterSet(const EnvironmentLookup& environment, const LocalFacts
     return CharacterSet::Braille;
 }
 
-std::string multiplexerWarning(PictureMethod forced, Multiplexer multiplexer) {
-    const std::string name = forced == PictureMethod::Kitty ? "kitty" : "sixel";
-    if (multiplexer == Multiplexer::Tmux) {
-        return "landscape: LANDSCAPE_GRAPHICS=" + name +
-               " passes through tmux only with allow-passthrough on; the picture was drawn with characters";
-    }
-    return "landscape: LANDSCAPE_GRAPHICS=" + name +
+std::string forcedName(PictureMethod forced) { return forced == PictureMethod::Kitty ? "kitty" : "sixel"; }
+
+std::string screenWarning(PictureMethod forced) {
+    return "landscape: LANDSCAPE_GRAPHICS=" + forcedName(forced) +
            " does not pass through tmux or screen; the picture was drawn with characters";
+}
+
+// Why a forced pixel picture could not go through tmux.
+std::string tmuxWarning(PictureMethod forced, const std::optional<TmuxFacts>& tmux) {
+    const std::string start = "landscape: LANDSCAPE_GRAPHICS=" + forcedName(forced);
+    const std::string end = "; the picture was drawn with characters";
+    if (!tmux) return start + ": tmux could not be asked about this pane (TMUX, TMUX_PANE)" + end;
+    if (!tmux->ours) return start + ": TMUX_PANE names a tmux pane of another terminal" + end;
+    if (!tmux->passthrough) return start + " passes through tmux only with allow-passthrough on" + end;
+    return start + ": no tmux client shows this pane, so its place outside tmux is unknown" + end;
 }
 
 void appendLine(std::string& text, const std::string& line) {
@@ -152,7 +150,6 @@ DetectionPlan planDetection(const EnvironmentLookup& environment, const LocalFac
         plan.warning = unknownValueWarning(forced);
     }
     plan.multiplexer = multiplexerNamed(environment);
-    plan.kittyNamed = knownKittyGraphicsTerminal(environment);
     plan.exactColoursNamed = exactColoursNamed(environment);
     plan.backColourErase = facts.backColourErase;
     plan.style = {characterSet(environment, facts, blocks),
@@ -160,7 +157,8 @@ DetectionPlan planDetection(const EnvironmentLookup& environment, const LocalFac
     return plan;
 }
 
-// Secondary attributes: tmux answers type 84 ("T"), GNU screen 83 ("S").
+// Secondary attributes: tmux answers type 84 ("T"), GNU screen 83 ("S"),
+// urxvt 85 ("U").
 std::string identityQueries() {
     return std::string(sequence::secondaryAttributesQuery) + std::string(sequence::primaryAttributesQuery);
 }
@@ -179,7 +177,11 @@ std::string pictureQueries(bool askKittyGraphics) {
 }
 
 Multiplexer multiplexerOf(const DetectionPlan& plan, const DetectionReplies& replies) {
-    return replies.multiplexer() ? replies.multiplexerKind() : plan.multiplexer;
+    if (replies.multiplexer()) return replies.multiplexerKind();
+    // TMUX, STY and TERM come along into a terminal started from a
+    // multiplexer's pane; the terminal's own answer is the one to trust.
+    if (replies.identified()) return Multiplexer::None;
+    return plan.multiplexer;
 }
 
 namespace {
@@ -191,13 +193,20 @@ bool pixelMethod(std::optional<PictureMethod> method) { return method && *method
 void decideInsideTmux(const DetectionPlan& plan, const std::optional<TmuxFacts>& tmux, Abilities& abilities,
                       std::string& warning) {
     const std::optional<PictureMethod> wanted = plan.forced ? plan.decided : (tmux ? tmux->outerMethod : std::nullopt);
-    if (pixelMethod(wanted) && tmux && tmux->passthrough) {
+    if (pixelMethod(wanted) && tmux && tmux->ours && tmux->passthrough && tmux->clientShown) {
         abilities.method = *wanted;
         abilities.throughTmux = true;
         return;
     }
-    if (plan.forced && pixelMethod(plan.decided))
-        appendLine(warning, multiplexerWarning(*plan.decided, Multiplexer::Tmux));
+    if (plan.forced && pixelMethod(plan.decided)) appendLine(warning, tmuxWarning(*plan.decided, tmux));
+}
+
+// TMUX alone says nothing where tmux itself says its pane is another terminal.
+Multiplexer believedMultiplexer(const DetectionPlan& plan, const DetectionReplies& replies,
+                                const std::optional<TmuxFacts>& tmux) {
+    const Multiplexer named = multiplexerOf(plan, replies);
+    if (named == Multiplexer::Tmux && !replies.multiplexer() && tmux && !tmux->ours) return Multiplexer::None;
+    return named;
 }
 
 }  // namespace
@@ -205,11 +214,14 @@ void decideInsideTmux(const DetectionPlan& plan, const std::optional<TmuxFacts>&
 Abilities decideAbilities(const DetectionPlan& plan, const DetectionReplies& replies,
                           const std::optional<TmuxFacts>& tmux, std::string& warning) {
     Abilities abilities;
-    abilities.multiplexer = multiplexerOf(plan, replies);
+    abilities.multiplexer = believedMultiplexer(plan, replies, tmux);
     abilities.style = plan.style;
+    abilities.cursorColour = plan.sendQueries && replies.cursorColourReturns();
     switch (abilities.multiplexer) {
         case Multiplexer::None:
-            abilities.method = plan.decided.value_or(plan.kittyNamed ? PictureMethod::Kitty : replies.choose());
+            // kitty graphics only where the terminal said it shows them:
+            // TERM and KITTY_WINDOW_ID come along into terminals started from kitty.
+            abilities.method = plan.decided.value_or(replies.choose());
             abilities.erasePaints = plan.backColourErase.value_or(true);
             if (plan.exactColoursNamed || abilities.method != PictureMethod::Characters) {
                 abilities.style.colours = ColourDepth::Exact;
@@ -221,9 +233,7 @@ Abilities decideAbilities(const DetectionPlan& plan, const DetectionReplies& rep
             break;
         case Multiplexer::Screen:
             abilities.erasePaints = false;
-            if (plan.forced && pixelMethod(plan.decided)) {
-                appendLine(warning, multiplexerWarning(*plan.decided, Multiplexer::Screen));
-            }
+            if (plan.forced && pixelMethod(plan.decided)) appendLine(warning, screenWarning(*plan.decided));
             break;
     }
     abilities.style.colours = ColourDepth::Palette;
@@ -237,8 +247,8 @@ void DetectionReplies::add(const TerminalReply& reply) {
         case TerminalReply::Kind::KittyGraphics: {
             // "i=31;OK", or "i=31;ENOENT:<message>" from a terminal that failed.
             const std::size_t separator = reply.text.find(';');
-            kittyGraphicsOk_ = kittyGraphicsOk_ ||
-                               (separator != std::string::npos && reply.text.substr(separator + 1) == "OK");
+            kittyGraphicsOk_ =
+                kittyGraphicsOk_ || (separator != std::string::npos && reply.text.substr(separator + 1) == "OK");
             break;
         }
         case TerminalReply::Kind::PrimaryAttributes:
@@ -247,8 +257,10 @@ void DetectionReplies::add(const TerminalReply& reply) {
             complete_ = true;
             break;
         case TerminalReply::Kind::SecondaryAttributes:
+            identified_ = true;
             if (!n.empty() && n[0] == 'T') multiplexer_ = Multiplexer::Tmux;
             if (!n.empty() && n[0] == 'S') multiplexer_ = Multiplexer::Screen;
+            if (!n.empty() && n[0] == 'U') rxvtUnicode_ = true;
             break;
         case TerminalReply::Kind::WindowPixels:
             if (n.size() == 2) {

@@ -36,7 +36,6 @@ struct DetectionPlan {
     CharacterStyle style;                         // the character picture's characters and colours
                                                   // as the environment alone has them
     Multiplexer multiplexer = Multiplexer::None;  // from TMUX, STY and TERM
-    bool kittyNamed = false;                      // TERM or KITTY_WINDOW_ID names a kitty graphics terminal
     bool exactColoursNamed = false;               // COLORTERM says 24-bit colour
     std::optional<bool> backColourErase;          // from LocalFacts
 };
@@ -66,6 +65,11 @@ public:
     // The answers come from tmux or GNU screen.
     bool multiplexer() const { return multiplexer_ != Multiplexer::None; }
     Multiplexer multiplexerKind() const { return multiplexer_; }
+    // The terminal said who it is (the secondary attributes), multiplexer or not.
+    bool identified() const { return identified_; }
+    // The terminal gives its own cursor colour back after OSC 12 (urxvt,
+    // type 85, has no OSC 112: its cursor would stay light grey).
+    bool cursorColourReturns() const { return !rxvtUnicode_; }
     PictureMethod choose() const;  // characters when nothing better replied
     // The window size in pixels from the replies, filled into `size` where
     // `size` does not know it yet.
@@ -78,6 +82,8 @@ private:
     bool sixel_ = false;
     bool complete_ = false;
     bool answered_ = false;
+    bool identified_ = false;
+    bool rxvtUnicode_ = false;
     Multiplexer multiplexer_ = Multiplexer::None;
     int windowWidth_ = 0, windowHeight_ = 0;
     int cellWidth_ = 0, cellHeight_ = 0;
@@ -88,8 +94,14 @@ private:
 struct TmuxFacts {
     bool passthrough = false;  // allow-passthrough is on
     // The pixel method of the terminal outside tmux, where its name (its
-    // answer to tmux's version query) is one known to show it.
+    // answer to tmux's version query, or else its TERM) is one known to show it.
     std::optional<PictureMethod> outerMethod;
+    // A client shows the pane: its place in the terminal outside and that
+    // terminal's cell size are known.
+    bool clientShown = true;
+    // The pane's terminal is the program's own, not one whose TMUX and
+    // TMUX_PANE a terminal started from it inherited.
+    bool ours = true;
 };
 
 // Everything decided once at the start: how the picture is shown, and how
@@ -103,17 +115,23 @@ struct Abilities {
     // colour in force; where not, every cell is written.
     bool erasePaints = true;
     Multiplexer multiplexer = Multiplexer::None;
+    // The text cursor may be coloured: the terminal takes OSC 12 quietly and
+    // gives its own colour back (the Linux console would show it as text).
+    bool cursorColour = false;
 };
 
-// The multiplexer from the replies (the nearest one answers), else from the
+// The multiplexer from the replies (the nearest one answers, and a terminal
+// that says who it is and names no multiplexer is none), else from the
 // environment.
 Multiplexer multiplexerOf(const DetectionPlan& plan, const DetectionReplies& replies);
 
 // The decision from the plan, the replies and, inside tmux, what tmux said.
-// A multiplexer wins over every hint of the terminal outside it: inside
-// GNU screen, and inside tmux without passthrough or a known pixel terminal
-// outside, the picture is drawn with characters (a forced pixel method says
-// so in a warning appended to `warning`) and the colours are the palette's,
+// TMUX alone (tmux did not answer) is believed only where tmux says the
+// pane is this terminal. A multiplexer wins over every hint of the terminal
+// outside it: inside GNU screen, and inside tmux without passthrough, a
+// client or a known pixel terminal outside, the picture is drawn with
+// characters (a forced pixel method says why in a warning appended to
+// `warning`) and the colours are the palette's,
 // which multiplexers pass on everywhere. Outside multiplexers the colours
 // are exact where COLORTERM says so or a pixel method was chosen: every
 // terminal that shows pixels shows 24-bit colour.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "terminal/bytes/escape_sequences.h"
 #include "terminal/bytes/tty.h"
 #include "terminal/bytes/tuning.h"
 #include "terminal/bytes/wait.h"
@@ -72,6 +73,14 @@ DetectionReplies probeTerminal(TerminalInput& input, int outputFd, bool askKitty
     if (sortEvents(late, replies, typedMeanwhile)) return replies;
     askRound(pictureQueries(askKittyGraphics), input, outputFd, replies, typedMeanwhile, breakWatch);
     return replies;
+}
+
+bool awaitTerminal(TerminalInput& input, int outputFd, std::vector<InputEvent>& typedMeanwhile,
+                   const BreakWatch& breakWatch) {
+    DetectionReplies replies;
+    const bool asked =
+        askRound(std::string(sequence::primaryAttributesQuery), input, outputFd, replies, typedMeanwhile, breakWatch);
+    return asked && replies.complete();
 }
 
 }  // namespace landscape::terminal

@@ -26,4 +26,11 @@ struct BreakWatch {
 DetectionReplies probeTerminal(TerminalInput& input, int outputFd, bool askKittyGraphics,
                                std::vector<InputEvent>& typedMeanwhile, const BreakWatch& breakWatch = {});
 
+// Asks the primary device attributes and waits for the answer, up to the
+// reply timeout: whoever answers (tmux, for one) has then taken everything
+// written before. Keys typed meanwhile go to `typedMeanwhile`; a break
+// ends the wait. False when no answer came.
+bool awaitTerminal(TerminalInput& input, int outputFd, std::vector<InputEvent>& typedMeanwhile,
+                   const BreakWatch& breakWatch = {});
+
 }  // namespace landscape::terminal

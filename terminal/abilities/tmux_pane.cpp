@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,31 +99,40 @@ std::optional<std::string> runTmux(const std::vector<std::string>& arguments) {
 
 std::optional<TmuxPane> parseTmuxPane(std::string_view answer) {
     if (answer.ends_with('\n')) answer.remove_suffix(1);
+    for (char c : answer) {
+        if (c < 0x20 || c > 0x7e) return std::nullopt;
+    }
+    constexpr int fieldsBeforeName = 8;
     std::vector<std::string_view> fields;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < fieldsBeforeName; ++i) {
         const std::size_t bar = answer.find('|');
         if (bar == std::string_view::npos) return std::nullopt;
         fields.push_back(answer.substr(0, bar));
         answer.remove_prefix(bar + 1);
     }
     const auto top = number(fields[1]), left = number(fields[2]);
-    const auto cellWidth = number(fields[3]), cellHeight = number(fields[4]);
-    if ((fields[0] != "0" && fields[0] != "1") || !top || !left || !cellWidth || !cellHeight) return std::nullopt;
-    for (char c : answer) {
-        if (c < 0x20 || c > 0x7e) return std::nullopt;
-    }
+    if ((fields[0] != "0" && fields[0] != "1") || !top || !left || !fields[5].starts_with('/')) return std::nullopt;
+    // A pane no client shows has no client fields.
+    const bool shown = !fields[3].empty() || !fields[4].empty();
+    const std::optional<int> none = 0;
+    const auto cellWidth = shown ? number(fields[3]) : none, cellHeight = shown ? number(fields[4]) : none;
+    if (!cellWidth || !cellHeight) return std::nullopt;
     TmuxPane pane;
     pane.passthrough = fields[0] == "1";
     pane.place = {*top, *left, {*cellWidth, *cellHeight}};
+    pane.terminal = std::string(fields[5]);
+    pane.client = std::string(fields[6]);
+    pane.outerTerm = std::string(fields[7]);
     pane.outerName = std::string(answer);
     return pane;
 }
 
-std::optional<PictureMethod> pixelMethodNamed(std::string_view outerName) {
+std::optional<PictureMethod> pixelMethodNamed(std::string_view outerName, std::string_view outerTerm) {
     if (outerName.starts_with("kitty(") || outerName.starts_with("ghostty")) return PictureMethod::Kitty;
     for (std::string_view sixelTerminal : {"foot(", "WezTerm", "mlterm(", "contour"}) {
         if (outerName.starts_with(sixelTerminal)) return PictureMethod::Sixel;
     }
+    if (outerName.empty() && outerTerm.starts_with("mlterm")) return PictureMethod::Sixel;
     return std::nullopt;
 }
 
@@ -135,6 +145,25 @@ std::optional<TmuxPane> askTmuxPane(const EnvironmentLookup& environment) {
     return parseTmuxPane(*answer);
 }
 
-TmuxFacts tmuxFacts(const TmuxPane& pane) { return {pane.passthrough, pixelMethodNamed(pane.outerName)}; }
+bool paneIsTerminalOf(const TmuxPane& pane, int fd) {
+    struct stat paneTerminal {
+    }, own{};
+    return stat(pane.terminal.c_str(), &paneTerminal) == 0 && fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) &&
+           S_ISCHR(paneTerminal.st_mode) && paneTerminal.st_rdev == own.st_rdev;
+}
+
+TmuxFacts tmuxFacts(const TmuxPane& pane, bool ours) {
+    TmuxFacts facts;
+    facts.passthrough = pane.passthrough;
+    facts.outerMethod = pixelMethodNamed(pane.outerName, pane.outerTerm);
+    facts.clientShown = pane.place.cell.width > 0 && pane.place.cell.height > 0;
+    facts.ours = ours;
+    return facts;
+}
+
+bool repaintTmuxClient(const TmuxPane& pane) {
+    if (!pane.client.starts_with('/')) return false;
+    return runTmux({"tmux", "refresh-client", "-t", pane.client}).has_value();
+}
 
 }  // namespace landscape::terminal

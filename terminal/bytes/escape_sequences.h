@@ -7,14 +7,17 @@
 //   CSI ? 1049 h / l   to the alternate screen and back; entering saves the
 //                      cursor and its attributes, leaving restores them
 //   CSI ? 25 h / l     cursor shown / hidden
-//   OSC 12 ; #aaaaaa ST / OSC 112 ST
+//   OSC 12 ; #aaaaaa ST / OSC 112 ; ST
 //                      the cursor's colour set to light grey / the
-//                      terminal's own again
+//                      terminal's own again (with the empty parameter:
+//                      mlterm takes a bare OSC 112 for unfinished and
+//                      swallows what follows, urxvt shows its ST's '\')
 // Positioning and clearing:
 //   CSI H              cursor home
 //   CSI row ; column H cursor position
 //   CSI n C            cursor forward n cells
 //   CSI 2 J            clear the screen (in the background colour in force)
+//   CSI J              erase from the cursor to the end of the screen
 //   CR LF              column 1 of the next row
 // Attributes, CSI ... m (colours.h builds the colour forms):
 //   0                  all attributes reset
@@ -48,10 +51,11 @@ inline constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
 inline constexpr std::string_view showCursor = "\x1b[?25h";
 inline constexpr std::string_view hideCursor = "\x1b[?25l";
 inline constexpr std::string_view textCursorColour = "\x1b]12;#aaaaaa\x1b\\";
-inline constexpr std::string_view ownCursorColour = "\x1b]112\x1b\\";
+inline constexpr std::string_view ownCursorColour = "\x1b]112;\x1b\\";
 
 inline constexpr std::string_view cursorHome = "\x1b[H";
 inline constexpr std::string_view clearScreen = "\x1b[2J";
+inline constexpr std::string_view eraseBelow = "\x1b[J";
 inline constexpr std::string_view nextRow = "\r\n";
 
 inline constexpr std::string_view resetAttributes = "\x1b[0m";

@@ -1,6 +1,8 @@
 #include "terminal/bytes/tty.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@ struct TerminalState {
     volatile std::sig_atomic_t alternateScreenOn = 0;
     volatile std::sig_atomic_t pictureShown = 0;
     volatile std::sig_atomic_t cursorColourSet = 0;
+    volatile std::sig_atomic_t textPainted = 0;
     char pictureRemoval[32768] = {};  // room for a picture's blanks through tmux
     volatile std::sig_atomic_t pictureRemovalLength = 0;
     volatile std::sig_atomic_t writing = 0;  // a write to the terminal is under way
@@ -116,6 +119,59 @@ bool writeFullyUnlessChanged(int fd, std::string_view data,
     return !failed;
 }
 
+WriteEnd writeUnlessInterrupted(int fd, std::string_view data, const volatile std::sig_atomic_t* generation,
+                                const WriteWatch& watch) {
+    const std::sig_atomic_t start = *generation;
+    const char* next = data.data();
+    std::size_t left = data.size();
+    WriteEnd end = WriteEnd::Complete;
+    state.writing = 1;
+    while (left > 0 && *generation == start) {
+        const ssize_t written = write(fd, next, left);
+        if (written > 0) {
+            next += written;
+            left -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            end = WriteEnd::Failed;
+            break;
+        }
+        bool ready[2] = {false, false};
+        const int count = watch.count < 2 ? watch.count : 2;
+        if (!waitUntilWritableOrReadable(fd, watch.watched, ready, count)) {
+            end = WriteEnd::Failed;
+            break;
+        }
+        if ((ready[0] || ready[1]) && watch.interrupted && watch.interrupted()) {
+            end = WriteEnd::Interrupted;
+            break;
+        }
+    }
+    state.writing = 0;
+    return end;
+}
+
+int openOwnOutput(int fd) {
+    const char* name = ttyname(fd);
+    if (!name) return fd;
+    const int own = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (own < 0) return fd;
+    // The same terminal, not just one of the same name.
+    struct stat shared {
+    }, opened{};
+    if (fstat(fd, &shared) != 0 || fstat(own, &opened) != 0 || shared.st_rdev != opened.st_rdev) {
+        close(own);
+        return fd;
+    }
+    return own;
+}
+
+void discardUnsentOutput() {
+    if (state.outputFd >= 0) tcflush(state.outputFd, TCOFLUSH);
+}
+
 std::optional<TerminalSize> readTerminalSize(int fd) {
     winsize window{};
     if (ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 || window.ws_row == 0) {
@@ -156,6 +212,8 @@ void notePictureShown(bool on) { state.pictureShown = on ? 1 : 0; }
 
 void noteCursorColour(bool set) { state.cursorColourSet = set ? 1 : 0; }
 
+void noteTextPainted(bool painted) { state.textPainted = painted ? 1 : 0; }
+
 void setPictureRemoval(std::string_view bytes) {
     state.pictureRemovalLength = 0;
     if (bytes.size() > sizeof state.pictureRemoval) return;
@@ -182,15 +240,22 @@ void restoreTerminalFromSignal(bool freshRow) {
     if (state.pictureShown && state.pictureRemovalLength > 0) {
         writeAll(fd, {state.pictureRemoval, static_cast<std::size_t>(state.pictureRemovalLength)});
     }
-    if (state.alternateScreenOn) writeAll(fd, sequence::leaveAlternateScreen);
+    if (state.alternateScreenOn) {
+        writeAll(fd, sequence::resetAttributes);
+        writeAll(fd, sequence::cursorHome);
+        writeAll(fd, sequence::clearScreen);
+        writeAll(fd, sequence::leaveAlternateScreen);
+    }
     writeAll(fd, sequence::resetAttributes);
     writeAll(fd, sequence::showCursor);
     if (state.cursorColourSet) writeAll(fd, sequence::ownCursorColour);
     if (freshRow) writeAll(fd, sequence::nextRow);
+    if (state.textPainted) writeAll(fd, sequence::eraseBelow);
     tcsetattr(state.inputFd, TCSANOW, &state.startModes);
     state.pictureShown = 0;
     state.alternateScreenOn = 0;
     state.cursorColourSet = 0;
+    state.textPainted = 0;
     state.rawOn = 0;
     if (state.closingMessageLength > 0) {
         const auto length = static_cast<std::size_t>(state.closingMessageLength);

@@ -6,15 +6,22 @@
 // restoreTerminalFromSignal) writes, in this order: the string terminator
 // when a write was under way, to end what a signal cut short; the picture
 // renderer's own removal (kitty: delete the image; through tmux, blanks
-// over the picture's cells); the way back to the normal screen when the
-// alternate one is on; the attributes reset (leaving the alternate screen
-// restores those saved on entering it); the cursor shown; the terminal's
-// own cursor colour when the text's was set; for a signal that ends the
-// program, CR LF to a fresh row. Then, once the modes are back, the closing
+// over the picture's cells); when the alternate screen is on, the
+// attributes reset, that screen cleared (GNU screen with `altscreen off`
+// has only the one screen, where the picture would stay above the
+// shell's prompt) and the way back to the normal screen; the attributes
+// reset (leaving the alternate screen restores those saved on entering
+// it); the cursor shown; the terminal's own cursor colour when the text's
+// was set; for a signal that ends the program, CR LF to a fresh row; once
+// the text screen was painted, the rest of the screen from the cursor on
+// erased in the terminal's own colours, so that the shell's cursor stands
+// on its own background (a light theme's black cursor would vanish on the
+// program's black cells). Then, once the modes are back, the closing
 // message, if any. The sequences are listed in escape_sequences.h.
 
 #include <csignal>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -32,8 +39,36 @@ bool writeFully(int fd, std::string_view data);
 // longer holds the value it had at the start: the terminal was taken away
 // and given back in between, and what is left of `data` would land on a
 // screen it was not meant for.
-bool writeFullyUnlessChanged(int fd, std::string_view data,
-                             const volatile std::sig_atomic_t* generation);
+bool writeFullyUnlessChanged(int fd, std::string_view data, const volatile std::sig_atomic_t* generation);
+
+// What ended writeUnlessInterrupted.
+enum class WriteEnd { Complete, Interrupted, Failed };
+
+// How a write hears of what may interrupt it: `watched` (the input, the
+// signal pipe) became readable, and `interrupted` then says whether to stop.
+struct WriteWatch {
+    const int* watched = nullptr;
+    int count = 0;
+    std::function<bool()> interrupted;
+};
+
+// As writeFullyUnlessChanged, for a descriptor that does not block: while
+// `fd` takes nothing more, it waits for room or for `watch`, and stops
+// (Interrupted) as soon as `watch.interrupted()` says so. What was not
+// written then stays unwritten.
+WriteEnd writeUnlessInterrupted(int fd, std::string_view data, const volatile std::sig_atomic_t* generation,
+                                const WriteWatch& watch);
+
+// A descriptor of its own for the terminal that `fd` is open on, opened
+// again so that its writes never block: the shell's open file, which `fd`
+// shares, keeps its modes, also after a crash. `fd` itself where the
+// terminal cannot be opened again (another user's, say).
+int openOwnOutput(int fd);
+
+// Drops what was written to the terminal and not yet sent on: after a
+// break on the picture, what would still show of it, however slowly the
+// terminal reads, or not at all while it has stopped reading.
+void discardUnsentOutput();
 
 // The window's size from the terminal driver; nothing when it does not know.
 std::optional<TerminalSize> readTerminalSize(int fd);
@@ -57,6 +92,9 @@ bool rawModeOn();
 void noteAlternateScreen(bool on);
 void notePictureShown(bool on);
 void noteCursorColour(bool set);
+// The text screen has been painted over the window: the end erases what
+// lies below the last row it leaves.
+void noteTextPainted(bool painted);
 // One line (without line end) written after the terminal is given back, to
 // standard error, where the user sees it once the program has ended: the
 // text screen and the picture would have covered it. Copied; cut to fit.

@@ -34,15 +34,34 @@ int waitUntilReadable(const int* fds, bool* ready, int count, int timeoutMillise
     return result;
 }
 
-bool waitUntilWritable(int fd) {
+bool waitUntilWritable(int fd) { return waitUntilWritableOrReadable(fd, nullptr, nullptr, 0); }
+
+bool waitUntilWritableOrReadable(int fd, const int* watched, bool* ready, int count) {
     if (fd < 0 || fd >= FD_SETSIZE) return false;
+    for (int i = 0; i < count; ++i) {
+        ready[i] = false;
+        if (watched[i] >= FD_SETSIZE) return false;
+    }
     for (;;) {
-        fd_set writable;
+        fd_set writable, readable;
         FD_ZERO(&writable);
+        FD_ZERO(&readable);
         FD_SET(fd, &writable);
-        const int result = select(fd + 1, nullptr, &writable, nullptr, nullptr);
-        if (result > 0) return true;
+        int highest = fd;
+        for (int i = 0; i < count; ++i) {
+            if (watched[i] < 0) continue;
+            FD_SET(watched[i], &readable);
+            if (watched[i] > highest) highest = watched[i];
+        }
+        const int result = select(highest + 1, &readable, &writable, nullptr, nullptr);
         if (result < 0 && errno != EINTR) return false;
+        if (result <= 0) continue;
+        bool anyReadable = false;
+        for (int i = 0; i < count; ++i) {
+            ready[i] = watched[i] >= 0 && FD_ISSET(watched[i], &readable);
+            anyReadable = anyReadable || ready[i];
+        }
+        if (anyReadable || FD_ISSET(fd, &writable)) return true;
     }
 }
 

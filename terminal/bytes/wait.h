@@ -14,4 +14,9 @@ int waitUntilReadable(const int* fds, bool* ready, int count, int timeoutMillise
 // Waits until `fd` takes more output. False when it never will.
 bool waitUntilWritable(int fd);
 
+// Waits until `fd` takes more output or one of `watched` (-1 entries are
+// left out) can be read; sets ready[i] for each readable one. False when
+// `fd` never will take more.
+bool waitUntilWritableOrReadable(int fd, const int* watched, bool* ready, int count);
+
 }  // namespace landscape::terminal

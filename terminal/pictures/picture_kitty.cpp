@@ -1,5 +1,6 @@
 #include "terminal/pictures/picture_kitty.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,10 +39,18 @@ void appendCommand(std::string& out, const std::string& keys, std::string_view p
 
 }  // namespace
 
+PixelArea kittyPictureArea(const TerminalSize& size) {
+    const CellArea cells = fitPictureCells(size);
+    if (cells.columns == 0) return {};
+    const CellPixelSize cell = cellPixelSize(size);
+    return {std::min(cells.columns * cell.width, kittyWidest), std::min(cells.rows * cell.height, kittyTallest)};
+}
+
 std::string kittyShowPicture(const GraphicsScreen& screen, const TerminalSize& size) {
     const CellArea cells = fitPictureCells(size);
     if (cells.columns == 0) return "";
-    const std::string data = base64(encodePng(screen));
+    const PixelArea area = kittyPictureArea(size);
+    const std::string data = base64(encodePng(screen, area.width, area.height));
     const std::string_view all(data);
     // C=1 keeps the cursor where it is, so the picture never scrolls the screen.
     const std::string placement = "a=T,f=100,i=" + std::to_string(kittyPictureId) +

@@ -1,12 +1,16 @@
 #pragma once
-// The picture in the kitty graphics protocol: the screen sent as a PNG that
-// the terminal scales to the cells given.
+// The picture in the kitty graphics protocol: the screen sent as a PNG
+// placed on the largest 4:3 block of cells, at exactly that block's size
+// in pixels (nearest neighbour), so that no terminal scales it: each would
+// in its own way (kitty and Konsole showed a few hundred pixels wrong, in
+// regular columns).
 
 #include <cstddef>
 #include <string>
 
 #include "screens/graphics_screen.h"
 #include "terminal/bytes/terminal_size.h"
+#include "terminal/pictures/picture_layout.h"
 
 namespace landscape::terminal {
 
@@ -14,6 +18,14 @@ namespace landscape::terminal {
 inline constexpr int kittyPictureId = 7301;
 // The protocol's limit for the base64 data of one escape sequence.
 inline constexpr std::size_t kittyChunkBytes = 4096;
+
+// The largest image sent; a larger block of cells is left to the terminal to fill.
+inline constexpr int kittyWidest = 8 * GraphicsScreen::width;
+inline constexpr int kittyTallest = 8 * 240;
+
+// The image's size in `size`: the pixels of the block of cells it is
+// placed on (fitPictureCells), within kittyWidest x kittyTallest.
+PixelArea kittyPictureArea(const TerminalSize& size);
 
 // Cursor home, then the picture at the largest 4:3 block of cells above the
 // last row; the cursor stays at the top left. Empty when nothing fits.

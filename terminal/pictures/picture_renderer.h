@@ -46,6 +46,10 @@ public:
     virtual std::size_t bytesAhead(const TerminalSize& /*size*/) const { return 0; }
     // The bytes that remove what `show` put up (before a redraw or the end).
     virtual std::string remove() = 0;
+    // The picture must come only once the terminal has taken the bytes
+    // before it (the switch to the alternate screen, the clear): tmux drops
+    // a passthrough that comes while it has yet to redraw the pane.
+    virtual bool waitsForTheScreen() const { return false; }
 };
 
 // `limits`: what the terminal said it takes (the sixel image keeps within it).

@@ -10,16 +10,16 @@ namespace {
 
 class TmuxPassthroughRenderer : public PictureRenderer {
 public:
-    TmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer, PaneLocator locate, PanePlace start)
-        : outer_(std::move(outer)), locate_(std::move(locate)), place_(start) {}
+    TmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer, TmuxLink link, PanePlace start)
+        : outer_(std::move(outer)), link_(std::move(link)), place_(start) {}
 
     // `size` is the pane's; the pixels are the outer terminal's cells.
     // The pane is looked for again only once its size changed (a split or a
-    // resize moves it): asking tmux makes it paint its client afresh, which
-    // may land after the picture and wipe it.
+    // resize moves it).
     std::string show(const GraphicsScreen& screen, const TerminalSize& size) override {
         if (shownSize_ && (size.columns != shownSize_->columns || size.rows != shownSize_->rows)) {
-            if (const std::optional<PanePlace> place = locate_()) place_ = *place;
+            if (const std::optional<PanePlace> place = link_.locate ? link_.locate() : std::nullopt) place_ = *place;
+            if (!drawnWithin(size) && link_.repaint) link_.repaint();
         }
         shownSize_ = size;
         TerminalSize pane = size;
@@ -50,7 +50,16 @@ public:
         return removal.empty() ? "" : tmuxPassthrough(removal);
     }
 
+    bool waitsForTheScreen() const override { return true; }
+
 private:
+    // The cells of the last picture lie within the pane as it is now.
+    bool drawnWithin(const TerminalSize& size) const {
+        return drawnPlace_.top >= place_.top && drawnPlace_.left >= place_.left &&
+               drawnPlace_.top + drawn_.rows <= place_.top + size.rows &&
+               drawnPlace_.left + drawn_.columns <= place_.left + size.columns;
+    }
+
     std::string blankDrawnCells() const {
         std::string blanks(sequence::resetAttributes);
         for (int row = 0; row < drawn_.rows; ++row) {
@@ -61,7 +70,7 @@ private:
     }
 
     std::unique_ptr<PictureRenderer> outer_;
-    PaneLocator locate_;
+    TmuxLink link_;
     PanePlace place_;
     std::optional<TerminalSize> shownSize_;  // the pane's size at the last show
     CellArea drawn_;                         // the cells the last picture may cover, from the pane's corner
@@ -81,9 +90,9 @@ std::string tmuxPassthrough(std::string_view bytes) {
     return wrapped;
 }
 
-std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer, PaneLocator locate,
+std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer, TmuxLink link,
                                                              PanePlace start) {
-    return std::make_unique<TmuxPassthroughRenderer>(std::move(outer), std::move(locate), start);
+    return std::make_unique<TmuxPassthroughRenderer>(std::move(outer), std::move(link), start);
 }
 
 }  // namespace landscape::terminal

@@ -6,7 +6,8 @@
 // Removing it writes blanks over its cells in the outer terminal (a sixel
 // image lives on under the text tmux writes over it) or deletes the kitty
 // image; tmux then paints the pane afresh when the program leaves its
-// alternate screen.
+// alternate screen, and the whole window when asked to (the blanks of a
+// picture drawn before the pane shrank cover the cells of its neighbours).
 
 #include <functional>
 #include <memory>
@@ -28,17 +29,27 @@ struct PanePlace {
     friend bool operator==(const PanePlace&, const PanePlace&) = default;
 };
 
-// The pane's place now (a split or a resize moves it); nothing when tmux
-// cannot say.
-using PaneLocator = std::function<std::optional<PanePlace>()>;
+// What the renderer asks of tmux itself.
+struct TmuxLink {
+    // The pane's place now (a split or a resize moves it); nothing when tmux
+    // cannot say.
+    std::function<std::optional<PanePlace>()> locate;
+    // tmux paints its whole window afresh (the status line, the borders,
+    // the other panes) and has done so when this returns: after blanks over
+    // a picture that reached beyond the pane's place now.
+    std::function<void()> repaint;
+};
 
 // `bytes` wrapped for tmux to pass on.
 std::string tmuxPassthrough(std::string_view bytes);
 
 // Draws with `outer` (kitty or sixel) on the terminal outside tmux, in the
-// pane at `start`, and after the pane's size changed where `locate` finds it
-// (the last place known when it finds none).
-std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer, PaneLocator locate,
+// pane at `start`, and after the pane's size changed where `link` locates
+// it (the last place known when it finds none). It waits for the screen
+// (waitsForTheScreen): when it shows, the removal of the picture before
+// has been taken, and where that reached beyond the pane's place now, the
+// link's repaint gives tmux's cells back first.
+std::unique_ptr<PictureRenderer> makeTmuxPassthroughRenderer(std::unique_ptr<PictureRenderer> outer, TmuxLink link,
                                                              PanePlace start);
 
 }  // namespace landscape::terminal

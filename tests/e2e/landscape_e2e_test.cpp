@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 
 #include "pty_session.h"
@@ -91,13 +92,21 @@ bool wholeSixelImageSent(PtySession& session) {
 }
 
 // The modes, the cursor, the normal screen, and the colours: what the shell
-// writes next comes in the terminal's own colours.
+// writes next comes in the terminal's own colours, and from the cursor on
+// the screen shows the terminal's own background, where a light theme's
+// dark cursor stays visible.
 void expectTerminalGivenBack(PtySession& session) {
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()));
     EXPECT_TRUE(session.screen().cursorVisible());
     EXPECT_FALSE(session.screen().alternateScreen());
     VirtualTerminal& screen = session.screen();
     const int row = screen.cursorRow(), column = screen.cursorColumn();
+    int painted = 0;
+    for (int r = row; r <= screen.rows(); ++r) {
+        for (int c = r == row ? column : 1; c <= screen.columns(); ++c)
+            painted += screen.colours(r, c).background != -1;
+    }
+    EXPECT_EQ(painted, 0) << "cells from the cursor on in the program's background";
     screen.feed("$");
     EXPECT_EQ(screen.colours(row, column).foreground, -1) << "the shell's text in the default colours";
     EXPECT_EQ(screen.colours(row, column).background, -1);
@@ -394,7 +403,6 @@ TEST(Multiplexers, UsePaletteColoursWhateverCOLORTERMSays) {
     };
     const std::vector<Case> cases = {
         {"screen answers", answering({"TERM=xterm-256color", "COLORTERM=truecolor"}, {screenIdentity})},
-        {"STY", withEnvironment({"TERM=screen", "STY=1.pts-0.host", "COLORTERM=truecolor"})},
         {"tmux answers", answering({"TERM=xterm-256color", "COLORTERM=truecolor"}, {tmuxIdentity})},
     };
     for (const Case& c : cases) {
@@ -406,6 +414,23 @@ TEST(Multiplexers, UsePaletteColoursWhateverCOLORTERMSays) {
         EXPECT_EQ(session.output().find(";2;"), std::string::npos) << c.name << ": no 24-bit colour anywhere";
         session.type("\x03");
         EXPECT_TRUE(exitedWithZero(session.waitForExit())) << c.name;
+    }
+}
+
+TEST(Multiplexers, AStaleVariableLosesToTheTerminalsOwnAnswer) {
+    // A sixel terminal started from a kitty window, a tmux pane or a GNU
+    // screen window inherits their variables; it says who it is (the
+    // emulator answers the secondary attributes as a plain VT100 would).
+    for (const char* inherited : {"KITTY_WINDOW_ID=3", "TMUX=/tmp/tmux-0/default,1,0", "STY=1.pts-0.host"}) {
+        SCOPED_TRACE(inherited);
+        PtySession session(answering({"TERM=xterm-256color", inherited, "TMUX_PANE=%1"}, {sixelAttributes}));
+        ASSERT_TRUE(atSeedPrompt(session));
+        session.type("1\r2\r");
+        ASSERT_TRUE(wholeSixelImageSent(session));
+        EXPECT_EQ(session.output().find("\x1b_Ga=T"), std::string::npos) << "no kitty picture";
+        session.type("x");
+        EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+        expectTerminalGivenBack(session);
     }
 }
 
@@ -427,7 +452,8 @@ TEST(Multiplexers, WhereErasingDoesNotPaintTheBlackIsWrittenCellByCell) {
     };
     const std::vector<Case> cases = {
         {"screen answers", answering({"TERM=xterm-256color"}, {screenIdentity}), true},
-        {"STY", withEnvironment({"TERM=screen", "STY=1.pts-0.host", "LANDSCAPE_GRAPHICS=unicode"}), true},
+        {"screen's TERM, whose entry lacks bce",
+         withEnvironment({"TERM=screen", "STY=1.pts-0.host", "LANDSCAPE_GRAPHICS=unicode"}), true},
         {"a terminfo entry without bce", withEnvironment({"TERM=vt220", "LANDSCAPE_GRAPHICS=unicode"}), true},
         {"tmux paints erased cells itself", answering({"TERM=tmux-256color", "TMUX=/nowhere,1,0"}, {tmuxIdentity}),
          false},
@@ -517,7 +543,9 @@ TEST(Cursor, TheTextCursorIsLightGreyAndTheTerminalsOwnColourComesBackAtEveryEnd
             session.sendSignal(signal);
             EXPECT_TRUE(endedBySignal(session.waitForExit(), signal));
         }
-        EXPECT_NE(output.find("\x1b]112\x1b\\", set), std::string::npos) << "signal " << signal;
+        // With its empty parameter: mlterm would take a bare OSC 112 for
+        // unfinished and swallow the shell's output after it.
+        EXPECT_NE(output.find("\x1b]112;\x1b\\", set), std::string::npos) << "signal " << signal;
         expectTerminalGivenBack(session);
     }
     PtySession console(withEnvironment({"TERM=linux"}));
@@ -608,13 +636,65 @@ TEST(Ends, ASignalThatCutsThePictureShortLeavesNothingBehind) {
     session.sendSignal(SIGTERM);
     EXPECT_TRUE(endedBySignal(session.waitForExit(), SIGTERM));
     const std::string& output = session.output();
-    const std::size_t left = output.rfind("\x1b[?1049l");
-    ASSERT_NE(left, std::string::npos);
-    EXPECT_EQ(output.substr(left - 2, 2), "\x1b\\") << "the cut sequence ended";
-    EXPECT_EQ(textOutsideSequences(std::string_view(output).substr(left)), "\r\n") << "only the fresh row";
+    // The restore after the cut: its string terminator, the alternate
+    // screen cleared and left.
+    const std::size_t restore = output.rfind("\x1b\\\x1b[0m\x1b[H\x1b[2J\x1b[?1049l");
+    ASSERT_NE(restore, std::string::npos) << "the cut sequence ended";
+    EXPECT_EQ(textOutsideSequences(std::string_view(output).substr(restore)), "\r\n") << "only the fresh row";
     EXPECT_EQ(session.screen().rowText(11), seedPrompt + " 1");
     EXPECT_EQ(session.screen().rowText(19), "WORKING ON LEVEL 7");
     expectTerminalGivenBack(session);
+}
+
+// The break on a sixel picture that the terminal reads slowly, or not at
+// all: the program ends at once, not after the rest of the picture.
+TEST(Ends, ABreakOnAPictureStillBeingWrittenEndsItAtOnce) {
+    using namespace std::chrono;
+    struct Case {
+        const char* name;
+        int readBytesPerSecond;  // 0: the terminal stops reading once the picture begins
+        bool fromOutside;        // SIGINT, else Ctrl+C
+    };
+    for (const Case& c : {Case{"5 kB/s, Ctrl+C", 5000, false}, Case{"5 kB/s, SIGINT", 5000, true},
+                          Case{"stopped, Ctrl+C", 0, false}, Case{"stopped, SIGINT", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        // 160 x 48 cells: a sixel picture of tens of kilobytes, many seconds
+        // at 5 kB/s and far more than the terminal's buffers hold.
+        LaunchOptions options = answering({"TERM=xterm-256color", "LANDSCAPE_GRAPHICS=sixel"}, {sixelAttributes});
+        options.columns = 160;
+        options.rows = 48;
+        options.readBytesPerSecond = c.readBytesPerSecond;
+        PtySession session(options);
+        ASSERT_TRUE(atSeedPrompt(session));
+        session.type("1\r7\r");
+        ASSERT_TRUE(session.waitUntil([&] { return session.output().find("\x1bP9;1q") != std::string::npos; }));
+        const auto start = steady_clock::now();
+        if (c.fromOutside) {
+            session.sendSignal(SIGINT);
+        } else {
+            session.type("\x03");
+        }
+        // Generous bounds: the rest of the picture takes 10 s at this rate,
+        // and a stopped terminal never takes it.
+        std::optional<int> status;
+        if (c.readBytesPerSecond > 0) {
+            status = session.waitForExit();
+            EXPECT_LT(steady_clock::now() - start, seconds(3));
+        } else {
+            status = session.waitForExitWithoutReading(seconds(3));
+        }
+        EXPECT_TRUE(exitedWithZero(status));
+        if (!status) continue;
+        // What was written: the picture's end and the terminal given back.
+        const std::string& output = session.output();
+        session.waitUntil([&] { return output.find("\x1b[?1049l") != std::string::npos; });
+        const std::size_t left = output.rfind("\x1b[?1049l");
+        ASSERT_NE(left, std::string::npos);
+        EXPECT_NE(output.rfind("\x1b\\", left), std::string::npos) << "the sixel image ended";
+        EXPECT_LT(output.size(), 40'000u) << "the rest of the picture dropped";
+        expectTerminalGivenBack(session);
+        for (const std::string& row : session.screen().allRows()) EXPECT_EQ(row, "") << "ended as on a key";
+    }
 }
 
 TEST(Ends, SigintIsTheBreakKey) {

@@ -42,7 +42,8 @@ PtySession::PtySession(const LaunchOptions& options)
     : screen_(options.rows, options.columns),
       extraAnswers_(options.extraAnswers),
       answeredUpTo_(options.extraAnswers.size(), 0),
-      answerDelayMilliseconds_(options.answerDelayMilliseconds) {
+      answerDelayMilliseconds_(options.answerDelayMilliseconds),
+      readBytesPerSecond_(options.readBytesPerSecond) {
     start(options);
 }
 
@@ -163,12 +164,33 @@ bool PtySession::waitForStop() {
     return waitUntil([&] { return stopped_; });
 }
 
+std::optional<int> PtySession::waitForExitWithoutReading(std::chrono::milliseconds limit) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (!status_ && Clock::now() < deadline) {
+        if (!reapChild(WNOHANG)) usleep(5000);
+    }
+    return status_;
+}
+
+// A slow reader takes what its rate allows since it last read.
+std::size_t PtySession::readableNow(std::size_t wanted) {
+    if (readBytesPerSecond_ <= 0) return wanted;
+    const Clock::time_point now = Clock::now();
+    readAllowance_ += std::chrono::duration<double>(now - readSince_).count() * readBytesPerSecond_;
+    readAllowance_ = std::min(readAllowance_, static_cast<double>(readBytesPerSecond_) / 10);
+    readSince_ = now;
+    return std::min(wanted, static_cast<std::size_t>(readAllowance_));
+}
+
 void PtySession::pump(int timeoutMilliseconds) {
     pollfd entry{master_, POLLIN, 0};
-    if (!heldAnswers_.empty()) timeoutMilliseconds = std::min(timeoutMilliseconds, 10);
-    if (poll(&entry, 1, timeoutMilliseconds) > 0 && (entry.revents & POLLIN)) {
+    if (!heldAnswers_.empty() || readBytesPerSecond_ > 0) timeoutMilliseconds = std::min(timeoutMilliseconds, 10);
+    const std::size_t wanted = readableNow(8192);
+    if (wanted == 0) usleep(static_cast<useconds_t>(timeoutMilliseconds) * 1000);
+    if (wanted > 0 && poll(&entry, 1, timeoutMilliseconds) > 0 && (entry.revents & POLLIN)) {
         char chunk[8192];
-        const ssize_t n = read(master_, chunk, sizeof chunk);
+        const ssize_t n = read(master_, chunk, wanted);
+        if (n > 0) readAllowance_ -= static_cast<double>(n);
         if (n > 0) {
             output_.append(chunk, static_cast<std::size_t>(n));
             std::string answers = answerQueries();

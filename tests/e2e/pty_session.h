@@ -34,6 +34,9 @@ struct LaunchOptions {
     // Every answer to the program's queries reaches it this much later, as
     // over a slow link.
     int answerDelayMilliseconds = 0;
+    // The terminal reads the program's output no faster than this, as over
+    // a slow link; 0: as fast as it comes.
+    int readBytesPerSecond = 0;
 };
 
 class PtySession {
@@ -63,6 +66,11 @@ public:
     std::optional<int> waitForExit();
     // Waits until the program has stopped (job control); false past the limit.
     bool waitForStop();
+    // Waits up to `limit` for the program to end while reading nothing it
+    // writes, as a terminal that has stopped reading; its wait status, or
+    // nothing when it did not end. What it wrote is read afterwards, by the
+    // next wait.
+    std::optional<int> waitForExitWithoutReading(std::chrono::milliseconds limit);
 
     termios modesBefore() const { return modesBefore_; }
     termios modesNow() const;
@@ -73,6 +81,7 @@ private:
     void start(const LaunchOptions& options);
     void launchChild(const LaunchOptions& options, int goPipe);
     void pump(int timeoutMilliseconds);
+    std::size_t readableNow(std::size_t wanted);
     void feedScreen(std::string bytes);
     std::string answerQueries();
     void sendDueAnswers();
@@ -91,6 +100,9 @@ private:
     std::vector<std::pair<std::string, std::string>> extraAnswers_;
     std::vector<std::size_t> answeredUpTo_;  // for each extra answer, where its search goes on
     int answerDelayMilliseconds_ = 0;
+    int readBytesPerSecond_ = 0;
+    std::chrono::steady_clock::time_point readSince_ = std::chrono::steady_clock::now();
+    double readAllowance_ = 0;  // bytes that may be read now, for a slow reader
     // Answers held back until their time, oldest first.
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> heldAnswers_;
 };

@@ -2,9 +2,11 @@
 # The pixel picture through tmux: the real tmux inside xterm as a VT340
 # under a virtual X server. With allow-passthrough on, the sixel picture
 # must show inside the program's pane exactly as the batch tool draws it
-# (scaled as the program scales it), in a single pane and in the right pane
-# of a split window, and the pane must be given back clean, after a key and
-# after SIGTERM; with it off,
+# (scaled as the program scales it), small and large, in a single pane and
+# in the right pane of a split window, again after a pane is split off
+# under it and after the window shrinks (tmux's cells around it coming
+# back), and the pane must be given back clean, after a key and after
+# SIGTERM; with it off,
 # the picture is drawn in braille and the status line stays as it was.
 # Usage: tmux_passthrough_test.sh LANDSCAPE LANDSCAPE_RENDER
 set -euo pipefail
@@ -144,17 +146,61 @@ expect_pane_clean() {
   wait_for no_picture_left || { echo "the picture stays in pane $1 after the end"; exit 1; }
 }
 
-# Passthrough on: a single pane.
+# Passthrough on: a single pane. Small pictures first: a 5.6 kB sixel
+# image comes right behind the switch to the alternate screen, which tmux
+# must have taken (and redrawn the pane for) before the picture passes.
 start_tmux on
 status_line "$work/status-before.png"
-start_program test 7
-expect_picture_in_pane test 7
-end_program test
-expect_pane_clean test
+for levels in 0 1 7; do
+  start_program test "$levels"
+  expect_picture_in_pane test "$levels"
+  end_program test
+  expect_pane_clean test
+  tmux -L "$server" respawn-pane -k -t test "$work/run.sh"
+done
 keep_screenshot single-end
 status_line "$work/status-after.png"
 [ "$(compare -metric AE "$work/status-before.png" "$work/status-after.png" null: 2>&1)" = 0 ] ||
   { echo "the status line changed"; exit 1; }
+
+# Cells of tmux's own below the program's pane (a pane's text, a border,
+# the status line) as the program left them, against tmux's own painting
+# of them: the blanks that take away a picture drawn before the pane shrank
+# cover some of them, and tmux must have painted them again.
+expect_tmux_cells_below() {
+  local top height from
+  top=$(pane_value "$1" '#{pane_top}') height=$(pane_value "$1" '#{pane_height}')
+  from=$(((top + height) * cell_height))
+  local below="$((columns * cell_width))x$((rows * cell_height - from))+0+$from"
+  sleep 0.5
+  screenshot "$below" "$work/below-left.png"
+  tmux -L "$server" refresh-client
+  sleep 0.5
+  screenshot "$below" "$work/below-tmux.png"
+  local differ
+  differ=$(compare -metric AE "$work/below-left.png" "$work/below-tmux.png" null: 2>&1 || true)
+  [ "$differ" = 0 ] || { echo "$2: $differ pixels of tmux's cells below the pane left blank"; exit 1; }
+}
+
+# The picture showing, a pane split off under it, and the window made
+# smaller: each time the program draws the picture again in its smaller
+# pane, and tmux's cells come back.
+start_program test 5
+expect_picture_in_pane test 5
+tmux -L "$server" split-window -v -l 12 -d -t test "echo below; exec sleep 600"
+expect_picture_in_pane test 5
+expect_tmux_cells_below test "a split under the picture"
+keep_screenshot split-below
+xdotool windowsize --sync "$(xdotool search --class xterm | head -n 1)" $((columns * cell_width)) $(((rows - 8) * cell_height))
+rows=$((rows - 8))
+expect_picture_in_pane test 5
+expect_tmux_cells_below test "a smaller window"
+keep_screenshot smaller-window
+end_program test
+tmux -L "$server" kill-pane -a -t test
+xdotool windowsize --sync "$(xdotool search --class xterm | head -n 1)" $((columns * cell_width)) $(((rows + 8) * cell_height))
+rows=$((rows + 8))
+tmux -L "$server" respawn-pane -k -t test "$work/run.sh"
 
 # A split window: the program in the right pane, a shell's text in the left.
 left_pane=$(tmux -L "$server" display -p -t test '#{pane_id}')

@@ -25,41 +25,33 @@ struct PlanCase {
     std::optional<PictureMethod> decided;  // unset: the environment and the replies decide
     bool asks = false;                     // the terminal is asked
     Multiplexer multiplexer = Multiplexer::None;
-    bool kittyNamed = false;
 };
 
 TEST(PlanDetection, ChoosesFromTheEnvironment) {
     const Multiplexer tmux = Multiplexer::Tmux, screen = Multiplexer::Screen, none = Multiplexer::None;
     const std::vector<PlanCase> cases = {
         {"forced kitty", {{"LANDSCAPE_GRAPHICS", "kitty"}, {"TERM", "xterm"}}, PictureMethod::Kitty, true},
-        {"forced sixel",
-         {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}},
-         PictureMethod::Sixel,
-         true,
-         none,
-         true},
+        {"forced sixel", {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM", "xterm-kitty"}}, PictureMethod::Sixel, true},
         {"forced sixel, macOS Terminal",
          {{"LANDSCAPE_GRAPHICS", "sixel"}, {"TERM_PROGRAM", "Apple_Terminal"}},
          PictureMethod::Sixel},
         {"forced unicode still asks who answers", {{"LANDSCAPE_GRAPHICS", "unicode"}}, PictureMethod::Characters, true},
         {"forced blocks", {{"LANDSCAPE_GRAPHICS", "blocks"}}, PictureMethod::Characters, true},
         {"forcing ignores case", {{"LANDSCAPE_GRAPHICS", "Sixel"}}, PictureMethod::Sixel, true},
-        {"empty value is unset", {{"LANDSCAPE_GRAPHICS", ""}, {"TERM", "xterm-kitty"}}, std::nullopt, true, none, true},
+        {"empty value is unset", {{"LANDSCAPE_GRAPHICS", ""}, {"TERM", "xterm-kitty"}}, std::nullopt, true},
         {"tmux", {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"TERM", "xterm-256color"}}, std::nullopt, true, tmux},
         {"tmux in kitty",
          {{"TMUX", "/tmp/t,1,0"}, {"KITTY_WINDOW_ID", "1"}, {"TERM", "xterm-kitty"}},
          std::nullopt,
          true,
-         tmux,
-         true},
+         tmux},
         {"tmux with screen's TERM", {{"TMUX", "/tmp/t,1,0"}, {"TERM", "screen-256color"}}, std::nullopt, true, tmux},
         {"screen", {{"STY", "1234.pts-0.host"}}, std::nullopt, true, screen},
         {"TERM screen", {{"TERM", "screen.xterm-256color"}}, std::nullopt, true, screen},
         {"TERM tmux", {{"TERM", "tmux-256color"}}, std::nullopt, true, tmux},
-        {"kitty TERM", {{"TERM", "xterm-kitty"}}, std::nullopt, true, none, true},
-        {"kitty window", {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}}, std::nullopt, true, none, true},
-        {"ghostty", {{"TERM", "xterm-ghostty"}}, std::nullopt, true, none, true},
-        {"ghostty short", {{"TERM", "ghostty"}}, std::nullopt, true, none, true},
+        // kitty's variables decide nothing: they come along into terminals started from kitty.
+        {"kitty TERM", {{"TERM", "xterm-kitty"}}, std::nullopt, true, none},
+        {"kitty window", {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}}, std::nullopt, true, none},
         {"macOS Terminal", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "Apple_Terminal"}}, PictureMethod::Characters},
         {"linux console", {{"TERM", "linux"}}, PictureMethod::Characters},
         {"WezTerm is asked", {{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}}, std::nullopt, true},
@@ -71,14 +63,13 @@ TEST(PlanDetection, ChoosesFromTheEnvironment) {
         EXPECT_EQ(plan.decided, c.decided) << c.name;
         EXPECT_EQ(plan.sendQueries, c.asks) << c.name;
         EXPECT_EQ(plan.multiplexer, c.multiplexer) << c.name;
-        EXPECT_EQ(plan.kittyNamed, c.kittyNamed) << c.name;
         EXPECT_EQ(plan.warning, "") << c.name;
     }
 }
 
 TEST(PlanDetection, UnknownValueWarnsAndChoosesAutomatically) {
     const DetectionPlan plan = planFor({{"LANDSCAPE_GRAPHICS", "ascii"}, {"TERM", "xterm-kitty"}});
-    EXPECT_TRUE(plan.kittyNamed);
+    EXPECT_FALSE(plan.decided);
     EXPECT_EQ(plan.warning,
               "landscape: unknown LANDSCAPE_GRAPHICS value 'ascii' (use kitty, sixel, unicode or blocks); "
               "choosing automatically");
@@ -211,6 +202,7 @@ TEST(DecideAbilities, AMultiplexerWinsOverEveryHintOfTheTerminalOutsideIt) {
     const TerminalReply tmux{Kind::SecondaryAttributes, {84, 0, 0}, {}};
     const TerminalReply screen{Kind::SecondaryAttributes, {83, 40900, 0}, {}};
     const TerminalReply sixel = attributes({62, 4, 22}), plain = attributes({1, 2});
+    const TerminalReply xtermIdentity{Kind::SecondaryAttributes, {41, 379, 0}, {}}, kittyOk = kittyReply("i=31;OK");
     const Environment xterm = {{"TERM", "xterm-256color"}};
     const char* screenWarning =
         "landscape: LANDSCAPE_GRAPHICS=sixel does not pass through tmux or screen; "
@@ -218,16 +210,59 @@ TEST(DecideAbilities, AMultiplexerWinsOverEveryHintOfTheTerminalOutsideIt) {
     const char* tmuxWarning =
         "landscape: LANDSCAPE_GRAPHICS=kitty passes through tmux only with "
         "allow-passthrough on; the picture was drawn with characters";
+    const char* tmuxNotAsked =
+        "landscape: LANDSCAPE_GRAPHICS=kitty: tmux could not be asked about this pane (TMUX, TMUX_PANE); "
+        "the picture was drawn with characters";
+    const char* tmuxNoClient =
+        "landscape: LANDSCAPE_GRAPHICS=kitty: no tmux client shows this pane, so its place outside tmux is "
+        "unknown; the picture was drawn with characters";
+    const char* tmuxOtherPane =
+        "landscape: LANDSCAPE_GRAPHICS=kitty: TMUX_PANE names a tmux pane of another terminal; "
+        "the picture was drawn with characters";
     const Environment truecolor = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
     const std::vector<AbilitiesCase> cases = {
         // Outside multiplexers: exact colours with every pixel method, or where COLORTERM says so.
         {"sixel without COLORTERM", xterm, {sixel}, {}, PictureMethod::Sixel, ColourDepth::Exact},
-        {"kitty named, no COLORTERM",
-         {{"KITTY_WINDOW_ID", "3"}},
+        {"kitty answers, no COLORTERM", xterm, {kittyOk, plain}, {}, PictureMethod::Kitty, ColourDepth::Exact},
+        // kitty's variables come along into a terminal started from kitty: its own answer decides.
+        {"KITTY_WINDOW_ID in xterm, which answers sixel",
+         {{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}},
+         {xtermIdentity, sixel},
+         {},
+         PictureMethod::Sixel,
+         ColourDepth::Exact},
+        {"kitty's TERM, nothing but plain answers",
+         {{"TERM", "xterm-kitty"}},
          {plain},
          {},
-         PictureMethod::Kitty,
+         PictureMethod::Characters,
+         ColourDepth::Palette},
+        // So do TMUX and STY: a terminal that says who it is and is no multiplexer is none.
+        {"TMUX in xterm, which answers sixel",
+         {{"TMUX", "/t,1,0"}, {"TMUX_PANE", "%3"}, {"TERM", "xterm-256color"}},
+         {xtermIdentity, sixel},
+         {},
+         PictureMethod::Sixel,
          ColourDepth::Exact},
+        {"STY in xterm, which answers sixel",
+         {{"STY", "1.pts-0.host"}, {"TERM", "xterm-256color"}},
+         {xtermIdentity, sixel},
+         {},
+         PictureMethod::Sixel,
+         ColourDepth::Exact},
+        // TMUX alone, tmux not answering: believed only where tmux says the pane is this terminal.
+        {"TMUX alone, the pane another terminal's",
+         {{"TMUX", "/t,1,0"}, {"TERM", "xterm-256color"}},
+         {sixel},
+         TmuxFacts{true, std::nullopt, true, false},
+         PictureMethod::Sixel,
+         ColourDepth::Exact},
+        {"TMUX alone, the pane this terminal",
+         {{"TMUX", "/t,1,0"}, {"TERM", "xterm-256color"}},
+         {sixel},
+         TmuxFacts{true, std::nullopt},
+         PictureMethod::Characters,
+         ColourDepth::Palette},
         {"characters without COLORTERM", xterm, {plain}, {}, PictureMethod::Characters, ColourDepth::Palette},
         {"characters with COLORTERM", truecolor, {plain}, {}, PictureMethod::Characters, ColourDepth::Exact},
         {"a terminfo entry without bce",
@@ -324,6 +359,18 @@ TEST(DecideAbilities, AMultiplexerWinsOverEveryHintOfTheTerminalOutsideIt) {
          TmuxFacts{false, PictureMethod::Kitty},
          PictureMethod::Characters,
          ColourDepth::Palette},
+        {"tmux without a client for the pane, kitty outside",
+         xterm,
+         {tmux, plain},
+         TmuxFacts{true, PictureMethod::Kitty, false},
+         PictureMethod::Characters,
+         ColourDepth::Palette},
+        {"tmux says its pane is another terminal's, kitty outside",
+         xterm,
+         {tmux, plain},
+         TmuxFacts{true, PictureMethod::Kitty, true, false},
+         PictureMethod::Characters,
+         ColourDepth::Palette},
         {"tmux not reached, forced kitty",
          {{"LANDSCAPE_GRAPHICS", "kitty"}},
          {tmux, plain},
@@ -332,7 +379,34 @@ TEST(DecideAbilities, AMultiplexerWinsOverEveryHintOfTheTerminalOutsideIt) {
          ColourDepth::Palette,
          true,
          false,
+         tmuxNotAsked},
+        {"tmux without passthrough, forced kitty",
+         {{"LANDSCAPE_GRAPHICS", "kitty"}},
+         {tmux, plain},
+         TmuxFacts{false, std::nullopt},
+         PictureMethod::Characters,
+         ColourDepth::Palette,
+         true,
+         false,
          tmuxWarning},
+        {"no client shows the pane, forced kitty",
+         {{"LANDSCAPE_GRAPHICS", "kitty"}},
+         {tmux, plain},
+         TmuxFacts{true, std::nullopt, false},
+         PictureMethod::Characters,
+         ColourDepth::Palette,
+         true,
+         false,
+         tmuxNoClient},
+        {"the pane another terminal's, forced kitty",
+         {{"LANDSCAPE_GRAPHICS", "kitty"}},
+         {tmux, plain},
+         TmuxFacts{true, std::nullopt, true, false},
+         PictureMethod::Characters,
+         ColourDepth::Palette,
+         true,
+         false,
+         tmuxOtherPane},
         {"forced blocks in tmux",
          {{"LANDSCAPE_GRAPHICS", "blocks"}},
          {tmux, plain},
@@ -363,6 +437,31 @@ TEST(DecideAbilities, AWarningGoesAfterTheEarlierOne) {
     EXPECT_EQ(warning,
               "earlier\nlandscape: LANDSCAPE_GRAPHICS=kitty does not pass through tmux or screen; "
               "the picture was drawn with characters");
+}
+
+TEST(DecideAbilities, TheCursorIsColouredOnlyWhereItsOwnColourComesBack) {
+    struct Case {
+        const char* name;
+        Environment environment;
+        std::vector<TerminalReply> replies;
+        bool coloured;
+    };
+    const std::vector<Case> cases = {
+        {"xterm", {{"TERM", "xterm-256color"}}, {{Kind::SecondaryAttributes, {41, 379, 0}, {}}}, true},
+        {"urxvt has no OSC 112",
+         {{"TERM", "rxvt-unicode-256color"}},
+         {{Kind::SecondaryAttributes, {85, 95, 0}, {}}},
+         false},
+        {"tmux", {{"TERM", "tmux-256color"}}, {{Kind::SecondaryAttributes, {84, 0, 0}, {}}}, true},
+        {"the Linux console is asked nothing", {{"TERM", "linux"}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        DetectionReplies replies;
+        for (const TerminalReply& reply : c.replies) replies.add(reply);
+        std::string warning;
+        EXPECT_EQ(decideAbilities(planFor(c.environment), replies, std::nullopt, warning).cursorColour, c.coloured)
+            << c.name;
+    }
 }
 
 struct PixelCase {

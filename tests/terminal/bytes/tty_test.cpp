@@ -123,9 +123,11 @@ TEST(RawMode, SetsRawModesAndTheRestoreGivesEverythingBack) {
     EXPECT_FALSE(rawModeOn());
     EXPECT_TRUE(sameModes(pty.modes(), before));
     // Nothing was being written: no string terminator, nothing a terminal
-    // could draw. The reset comes after leaving the alternate screen, which
+    // could draw. The alternate screen is cleared in the terminal's own
+    // colours before it is left (GNU screen may have it off, and show the
+    // picture on its only screen); the reset comes after leaving it, which
     // restores the attributes saved on entering it.
-    EXPECT_EQ(readEverything(pty.master), "<remove>\x1b[?1049l\x1b[0m\x1b[?25h");
+    EXPECT_EQ(readEverything(pty.master), "<remove>\x1b[0m\x1b[H\x1b[2J\x1b[?1049l\x1b[0m\x1b[?25h");
 
     restoreTerminal();  // a second end changes nothing
     EXPECT_EQ(readEverything(pty.master), "");
@@ -139,6 +141,20 @@ TEST(RawMode, TheRestoreLeavesOutWhatWasNotSwitchedOn) {
     notePictureShown(false);
     restoreTerminal();
     EXPECT_EQ(readEverything(pty.master), "\x1b[0m\x1b[?25h");
+}
+
+TEST(RawMode, AfterTheTextTheRestOfTheScreenIsErasedInTheTerminalsOwnColours) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(enterRawMode(pty.slave, pty.slave));
+    noteTextPainted(true);
+    noteCursorColour(true);
+    restoreTerminal();
+    // The cursor colour's reset with its empty parameter, which every
+    // terminal takes as complete; then the erase from the cursor on.
+    EXPECT_EQ(readEverything(pty.master), "\x1b[0m\x1b[?25h\x1b]112;\x1b\\\x1b[J");
+    ASSERT_TRUE(enterRawMode(pty.slave, pty.slave));
+    restoreTerminal();
+    EXPECT_EQ(readEverything(pty.master), "\x1b[0m\x1b[?25h") << "noted for one restore only";
 }
 
 TEST(RawMode, TheClosingMessageComesOnceAfterTheTerminalIsGivenBack) {

@@ -38,7 +38,7 @@ std::string joinChunks(const KittyStream& stream) {
     return data;
 }
 
-TEST(KittyPicture, SendsTheScreenAsPngPlacedOnFourByThreeCells) {
+TEST(KittyPicture, SendsTheScreenAsPngOfTheSizeOfTheFourByThreeCellsItIsPlacedOn) {
     for (const auto& [name, screen] : testing::testScreens()) {
         for (const TerminalSize& size : testing::testTerminalSizes()) {
             SCOPED_TRACE(name + " at " + describe(size));
@@ -65,13 +65,20 @@ TEST(KittyPicture, SendsTheScreenAsPngPlacedOnFourByThreeCells) {
             EXPECT_LE(std::abs(3 * columns * cell.width - 4 * rows * cell.height),
                       std::max(3 * cell.width, 4 * cell.height) / 2 + 1);
 
+            // The image is exactly as large as the cells it is placed on, so
+            // that no terminal scales it; each pixel shows its nearest screen pixel.
             const auto png = testing::decodeBase64(joinChunks(*stream));
             ASSERT_TRUE(png.has_value());
             const auto image = testing::decodePng(*png);
             ASSERT_TRUE(image.has_value());
-            ASSERT_EQ(image->width, 320);
-            ASSERT_EQ(image->height, 200);
-            EXPECT_EQ(image->indexes, std::vector<std::uint8_t>(screen.pixels.begin(), screen.pixels.end()));
+            ASSERT_EQ(image->width, std::min(columns * cell.width, kittyWidest));
+            ASSERT_EQ(image->height, std::min(rows * cell.height, kittyTallest));
+            std::vector<std::uint8_t> expected;
+            for (int y = 0; y < image->height; ++y) {
+                for (int x = 0; x < image->width; ++x)
+                    expected.push_back(screen.at(x * 320 / image->width, y * 200 / image->height));
+            }
+            EXPECT_EQ(image->indexes, expected);
         }
     }
 }
