@@ -39,9 +39,14 @@ void appendCommand(std::string& out, const std::string& keys, std::string_view p
 }  // namespace
 
 std::string kittyShowPicture(const GraphicsScreen& screen, const TerminalSize& size) {
+    if (fitPictureCells(size).columns == 0) return "";
+    return kittyShowPng(encodePng(screen), size);
+}
+
+std::string kittyShowPng(const std::vector<std::uint8_t>& png, const TerminalSize& size) {
     const CellArea cells = fitPictureCells(size);
     if (cells.columns == 0) return "";
-    const std::string data = base64(encodePng(screen));
+    const std::string data = base64(png);
     const std::string_view all(data);
     // C=1 keeps the cursor where it is, so the picture never scrolls the screen.
     const std::string placement = "a=T,f=100,i=" + std::to_string(kittyPictureId) +
