@@ -1,9 +1,6 @@
 #include "app/render_tool/options.h"
 
-#include <iterator>
 #include <string_view>
-
-#include "app/render_tool/output_file.h"
 
 namespace landscape {
 
@@ -22,8 +19,9 @@ const char* const renderUsage =
     "                  as two groups ('-': standard output)\n"
     "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
-    "Only one output may be '-'; it comes after the screen's rows.\n"
-    "A file is replaced only once it is written whole; two outputs may not name one file.\n"
+    "Only one output may go to standard output ('-', /dev/stdout); it comes after\n"
+    "the screen's rows. Two outputs may not name one file. Files are replaced only\n"
+    "once every output is written whole, or not at all.\n"
     "Exit status: 0, or 1 after an error stop or a failed write, 2 for a usage error.\n"
     "Manual: man landscape-render\n";
 
@@ -32,29 +30,6 @@ namespace {
 std::optional<int> parseScale(std::string_view text) {
     if (text.size() != 1 || text[0] < '2' || text[0] > '8') return std::nullopt;
     return text[0] - '0';
-}
-
-// Two outputs to one place would overwrite each other, or run together on
-// standard output with nothing to tell where one ends. The screen's rows
-// may come before one of them: they are always 25 lines.
-std::optional<std::string> outputClash(const RenderOptions& options) {
-    struct Output {
-        const char* option;
-        const std::optional<std::string>& path;
-    };
-    const Output outputs[] = {
-        {"--heights", options.heightsPath}, {"--png", options.pngPath}, {"--mesh", options.meshPath}};
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
-            const Output& a = outputs[i];
-            const Output& b = outputs[j];
-            if (!a.path || !b.path) continue;
-            const std::string both = std::string(a.option) + " and " + b.option;
-            if (*a.path == "-" && *b.path == "-") return both + " both write to standard output";
-            if (*a.path != "-" && *b.path != "-" && sameFile(*a.path, *b.path)) return both + " name the same file";
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -102,10 +77,6 @@ std::optional<RenderOptions> parseRenderOptions(int argc, char** argv, std::stri
     }
     if (scaleGiven && !options.pngPath) {
         error = "--scale needs --png";
-        return std::nullopt;
-    }
-    if (const auto clash = outputClash(options)) {
-        error = *clash;
         return std::nullopt;
     }
     return options;
