@@ -116,6 +116,10 @@ int answer(const char* option, std::string_view text) {
 int runRenderTool(int argc, char** argv) {
     prepareExtendedArithmetic();
     prepareOutputs();
+    if (argc < 2) {
+        std::fputs(renderUsage, stderr);
+        return 2;
+    }
     std::string error;
     const auto options = parseRenderOptions(argc, argv, error);
     if (!options) {
