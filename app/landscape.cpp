@@ -1,8 +1,11 @@
 // landscape: grows a random fractal landscape and draws it, on an
 // interactive terminal. For batch use there is landscape-render.
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -16,14 +19,29 @@
 #include "terminal/bytes/tty.h"
 #include "terminal/terminal_platform.h"
 
+namespace {
+
+// The answer's text on standard output; a write that fails (a full device,
+// a closed stream, a broken pipe) is told in one line, as landscape-render
+// tells it, and the status is 1.
+int give(const landscape::CommandLineAnswer& answer) {
+    if (!answer.error.empty()) std::fprintf(stderr, "%s\n", answer.error.c_str());
+    if (answer.output.empty()) return answer.status;
+    std::signal(SIGPIPE, SIG_IGN);  // the write fails instead, and says why
+    errno = 0;
+    const bool written = std::fwrite(answer.output.data(), 1, answer.output.size(), stdout) == answer.output.size();
+    if (std::fflush(stdout) == 0 && written) return answer.status;
+    std::fprintf(stderr, "landscape: cannot write %s to standard output: %s\n", answer.option.c_str(),
+                 std::strerror(errno ? errno : EIO));
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     landscape::prepareExtendedArithmetic();
     // Answered before anything looks at the terminal, so that they work anywhere.
-    if (const auto answer = landscape::answerLandscapeCommandLine(argc, argv)) {
-        std::fputs(answer->output.c_str(), stdout);
-        if (!answer->error.empty()) std::fprintf(stderr, "%s\n", answer->error.c_str());
-        return answer->status;
-    }
+    if (const auto answer = landscape::answerLandscapeCommandLine(argc, argv)) return give(*answer);
     namespace terminal = landscape::terminal;
     if (const auto refusal = terminal::startRefusal(terminal::readStartFacts())) {
         std::fprintf(stderr, "%s\n", refusal->c_str());

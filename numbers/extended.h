@@ -23,11 +23,12 @@ using Extended = HardwareExtended;
 #endif
 
 // Called once at the start of a program, before any arithmetic: puts the
-// unit into the mode Extended's results depend on. The software backend
-// depends on no mode.
+// floating-point units into the modes every result depends on. The software
+// backend depends on no mode, but the float and double arithmetic beside it
+// does, on x86 too.
 inline void prepareExtendedArithmetic() {
-#if !LANDSCAPE_EXTENDED_SOFTWARE
-    x87::useExtendedPrecision();
+#if LANDSCAPE_HARDWARE_EXTENDED
+    x87::useUsualModes();
 #endif
 }
 

@@ -133,14 +133,19 @@ private:
 };
 
 // The unit's control word. Every result above assumes 64-bit precision and
-// round to nearest; a process may start with others (Microsoft's x64
-// convention starts at 53-bit precision), and a library may change them.
+// round to nearest, and every exception masked: a fault becomes a value
+// (an infinity, a NaN) that the checks notice, never a trap. A process may
+// start in other modes (Microsoft's x64 convention starts at 53-bit
+// precision), and a library may change them, the masks too.
 namespace x87 {
 
-constexpr std::uint16_t precisionBits = 0x0300;  // 11: 64-bit significand
-constexpr std::uint16_t roundingBits = 0x0C00;   // 00: to nearest
+constexpr std::uint16_t precisionBits = 0x0300;   // 11: 64-bit significand
+constexpr std::uint16_t roundingBits = 0x0C00;    // 00: to nearest
+constexpr std::uint16_t exceptionMasks = 0x003F;  // invalid, denormal, zero divide, overflow, underflow, precision
 constexpr std::uint16_t doublePrecision = 0x0200;
 constexpr std::uint16_t roundUpward = 0x0800;
+// The word as the unit's own reset leaves it (bit 6 reads as set).
+constexpr std::uint16_t usualControlWord = 0x0040 | precisionBits | exceptionMasks;
 
 inline std::uint16_t controlWord() {
     std::uint16_t word;
@@ -150,9 +155,31 @@ inline std::uint16_t controlWord() {
 
 inline void setControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word) : "memory"); }
 
-// 64-bit precision, round to nearest; the exception masks stay as they are.
-inline void useExtendedPrecision() {
-    setControlWord(static_cast<std::uint16_t>((controlWord() & ~roundingBits) | precisionBits));
+#if defined(__SSE__)
+// SSE's control and status register, which the compiler's float and double
+// arithmetic uses (x86-64, and i686 built for SSE): every exception masked,
+// round to nearest, subnormal numbers kept as they are (no flush to zero,
+// none read as zero), no flag raised.
+constexpr std::uint32_t usualMxcsr = 0x1F80;
+
+inline std::uint32_t mxcsr() {
+    std::uint32_t word;
+    asm volatile("stmxcsr %0" : "=m"(word) : : "memory");
+    return word;
+}
+
+inline void setMxcsr(std::uint32_t word) { asm volatile("ldmxcsr %0" : : "m"(word) : "memory"); }
+#endif
+
+// The whole of both, whatever the process started with. The exception
+// flags are cleared first, without waiting: a flag raised under an unmasked
+// exception would trap at the next instruction that waits.
+inline void useUsualModes() {
+    asm volatile("fnclex" : : : "memory");
+    setControlWord(usualControlWord);
+#if defined(__SSE__)
+    setMxcsr(usualMxcsr);
+#endif
 }
 
 }  // namespace x87

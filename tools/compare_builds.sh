@@ -131,11 +131,18 @@ run_case() {
   shift 3
   local fields
   IFS='|' read -ra fields <<<"$description|"
+  # The usual outputs, but for one that the case names itself (an option
+  # may be given once).
+  local usual=(--screen) output own=" ${fields[*]:2} "
+  for output in "--heights -" "--png picture.png"; do
+    # shellcheck disable=SC2206
+    [[ $own == *" ${output% *} "* ]] || usual+=($output)
+  done
   mkdir -p "$folder"
   (
     cd "$folder" || exit
-    "$@" "$tool" --seed "${fields[0]}" --levels "${fields[1]}" --screen --heights - \
-      --png picture.png "${fields[@]:2}" >stdout 2>stderr </dev/null
+    "$@" "$tool" --seed "${fields[0]}" --levels "${fields[1]}" "${usual[@]}" "${fields[@]:2}" \
+      >stdout 2>stderr </dev/null
     echo $? >status
   )
 }

@@ -9,7 +9,7 @@ namespace landscape {
 namespace {
 
 constexpr const char* usage =
-    "usage: landscape [-h | --help | --version]\n"
+    "usage: landscape [-h | --help | --version] [--]\n"
     "Grows a random fractal landscape and draws it, on an interactive terminal of\n"
     "at least 80 x 24: type a seed and Enter, then the number of levels (0 to 7)\n"
     "and Enter; any key ends the program once the picture is complete.\n"
@@ -24,20 +24,25 @@ constexpr const char* usage =
 }  // namespace
 
 std::optional<CommandLineAnswer> answerLandscapeCommandLine(int argc, char** argv) {
-    if (argc < 2) return std::nullopt;
-    bool help = false;
+    bool help = false, version = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             help = true;
-        } else if (argument != "--version") {
-            const char* what = argument.starts_with('-') ? "unknown option" : "unexpected argument";
-            return CommandLineAnswer{2, "", std::string("landscape: ") + what + " '" +
-                                                printable(argument) + "' (see --help)"};
+        } else if (!optionsEnded && argument == "--version") {
+            version = true;
+        } else {
+            const bool looksLikeOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+            const char* what = looksLikeOption ? "unknown option" : "unexpected argument";
+            return CommandLineAnswer{2, "", "",
+                                     std::string("landscape: ") + what + " '" + printable(argument) + "' (see --help)"};
         }
     }
-    if (help) return CommandLineAnswer{0, usage, ""};
-    return CommandLineAnswer{0, std::string("landscape ") + programVersion + "\n", ""};
+    if (help) return CommandLineAnswer{0, usage, "--help", ""};
+    if (version) return CommandLineAnswer{0, std::string("landscape ") + programVersion + "\n", "--version", ""};
+    return std::nullopt;
 }
 
 }  // namespace landscape

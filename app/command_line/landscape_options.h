@@ -11,6 +11,7 @@ namespace landscape {
 struct CommandLineAnswer {
     int status = 0;
     std::string output;  // for standard output
+    std::string option;  // the option that asked for it
     std::string error;   // one line for standard error, or empty
 };
 

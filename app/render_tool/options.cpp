@@ -1,9 +1,9 @@
 #include "app/render_tool/options.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
-
-#include "app/render_tool/output_file.h"
+#include <vector>
 
 namespace landscape {
 
@@ -22,8 +22,10 @@ const char* const renderUsage =
     "                  as two groups ('-': standard output)\n"
     "  -h, --help      show this text and exit\n"
     "  --version       show the version and exit\n"
-    "Only one output may be '-'; it comes after the screen's rows.\n"
-    "A file is replaced only once it is written whole; two outputs may not name one file.\n"
+    "  --              end of the options\n"
+    "Each option is given once. Only one output may go to standard output ('-',\n"
+    "/dev/stdout); it comes after the screen's rows. Two outputs may not name one\n"
+    "file. Files are replaced only once every output is written whole, or not at all.\n"
     "Exit status: 0, or 1 after an error stop or a failed write, 2 for a usage error.\n"
     "Manual: man landscape-render\n";
 
@@ -34,78 +36,100 @@ std::optional<int> parseScale(std::string_view text) {
     return text[0] - '0';
 }
 
-// Two outputs to one place would overwrite each other, or run together on
-// standard output with nothing to tell where one ends. The screen's rows
-// may come before one of them: they are always 25 lines.
-std::optional<std::string> outputClash(const RenderOptions& options) {
-    struct Output {
-        const char* option;
-        const std::optional<std::string>& path;
-    };
-    const Output outputs[] = {
-        {"--heights", options.heightsPath}, {"--png", options.pngPath}, {"--mesh", options.meshPath}};
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
-            const Output& a = outputs[i];
-            const Output& b = outputs[j];
-            if (!a.path || !b.path) continue;
-            const std::string both = std::string(a.option) + " and " + b.option;
-            if (*a.path == "-" && *b.path == "-") return both + " both write to standard output";
-            if (*a.path != "-" && *b.path != "-" && sameFile(*a.path, *b.path)) return both + " name the same file";
-        }
+enum class Takes { Nothing, Line, File, Scale };
+
+struct OptionName {
+    std::string_view name;
+    Takes takes;
+};
+
+constexpr OptionName knownOptions[] = {
+    {"--seed", Takes::Line},      {"--levels", Takes::Line},  {"--heights", Takes::File},
+    {"--png", Takes::File},       {"--mesh", Takes::File},    {"--scale", Takes::Scale},
+    {"--screen", Takes::Nothing}, {"--help", Takes::Nothing}, {"--version", Takes::Nothing},
+};
+
+const OptionName* optionNamed(std::string_view argument) {
+    if (argument == "-h") argument = "--help";
+    for (const OptionName& option : knownOptions) {
+        if (option.name == argument) return &option;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+// A line end would end the typed line early and type the rest at the next prompt.
+bool holdsLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// The value of `option` stored; false with `error` set when it is no good.
+bool take(RenderOptions& options, std::string_view option, std::string_view value, std::string& error) {
+    if (option == "--seed") options.seedLine = value;
+    if (option == "--levels") options.levelsLine = value;
+    if (option == "--heights") options.heightsPath = std::string(value);
+    if (option == "--png") options.pngPath = std::string(value);
+    if (option == "--mesh") options.meshPath = std::string(value);
+    if (option == "--scale") {
+        const auto scale = parseScale(value);
+        if (!scale) {
+            error = "--scale takes a whole number from 2 to 8";
+            return false;
+        }
+        options.pngScale = *scale;
+    }
+    return true;
+}
+
+void setFlag(RenderOptions& options, std::string_view option) {
+    if (option == "--screen") options.printScreen = true;
+    if (option == "--help") options.help = true;
+    if (option == "--version") options.version = true;
 }
 
 }  // namespace
 
 std::optional<RenderOptions> parseRenderOptions(int argc, char** argv, std::string& error) {
     RenderOptions options;
-    bool scaleGiven = false;
+    std::vector<std::string_view> given;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        const bool takesValue = option == "--seed" || option == "--levels" ||
-                                option == "--heights" || option == "--png" || option == "--scale" ||
-                                option == "--mesh";
-        if (takesValue && i + 1 >= argc) {
-            error = "option " + printable(option) + " needs a value";
+        const std::string_view argument = argv[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionName* option = optionsEnded ? nullptr : optionNamed(argument);
+        if (!option) {
+            const bool looksLikeOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+            error =
+                std::string(looksLikeOption ? "unknown option '" : "unexpected argument '") + printable(argument) + "'";
             return std::nullopt;
         }
-        if (option == "--seed") {
-            options.seedLine = argv[++i];
-        } else if (option == "--levels") {
-            options.levelsLine = argv[++i];
-        } else if (option == "--heights") {
-            options.heightsPath = argv[++i];
-        } else if (option == "--mesh") {
-            options.meshPath = argv[++i];
-        } else if (option == "--png") {
-            options.pngPath = argv[++i];
-        } else if (option == "--scale") {
-            const auto scale = parseScale(argv[++i]);
-            if (!scale) {
-                error = "--scale takes a whole number from 2 to 8";
-                return std::nullopt;
-            }
-            options.pngScale = *scale;
-            scaleGiven = true;
-        } else if (option == "--screen") {
-            options.printScreen = true;
-        } else if (option == "--help" || option == "-h") {
-            options.help = true;
-        } else if (option == "--version") {
-            options.version = true;
-        } else {
-            error = "unknown option '" + printable(option) + "'";
+        const std::string_view name = option->name;
+        if (option->takes != Takes::Nothing && i + 1 >= argc) {
+            error = "option " + std::string(name) + " needs a value";
             return std::nullopt;
         }
+        if (std::find(given.begin(), given.end(), name) != given.end()) {
+            error = "option " + std::string(name) + " is given twice";
+            return std::nullopt;
+        }
+        given.push_back(name);
+        if (option->takes == Takes::Nothing) {
+            setFlag(options, name);
+            continue;
+        }
+        const std::string_view value = argv[++i];
+        if (option->takes == Takes::File && value.empty()) {
+            error = "option " + std::string(name) + " needs a file name, not an empty one";
+            return std::nullopt;
+        }
+        if (option->takes == Takes::Line && holdsLineEnd(value)) {
+            error = "option " + std::string(name) + " takes one line, without a line end";
+            return std::nullopt;
+        }
+        if (!take(options, name, value, error)) return std::nullopt;
     }
-    if (scaleGiven && !options.pngPath) {
+    if (options.pngScale != 1 && !options.pngPath) {
         error = "--scale needs --png";
-        return std::nullopt;
-    }
-    if (const auto clash = outputClash(options)) {
-        error = *clash;
         return std::nullopt;
     }
     return options;

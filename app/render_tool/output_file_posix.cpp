@@ -1,4 +1,8 @@
-// Output files on POSIX systems.
+// Output files on POSIX systems. Every path is opened by the system, links
+// and all, with the flags the shell's `>` uses (but no truncation), so that
+// every rule the kernel applies to `>` applies here too (on Linux
+// fs.protected_symlinks, protected_regular and protected_fifos among them);
+// what the open reached decides the rest.
 #ifndef _WIN32
 
 #include <fcntl.h>
@@ -8,130 +12,132 @@
 
 #include <cerrno>
 #include <charconv>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <utility>
 
-#include "app/render_tool/output_file.h"
+#include "app/render_tool/file_replacement_posix.h"
+#include "app/render_tool/output_posix_common.h"
+#include "app/render_tool/output_set.h"
 #include "app/render_tool/output_system.h"
+#include "app/render_tool/signal_cleanup.h"
 
 namespace landscape {
+namespace output_system {
 namespace {
 
-std::string reasonOf(int error) { return std::strerror(error); }
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+std::optional<Identity> nullDeviceIdentity() {
+    struct stat status {};
+    if (::stat("/dev/null", &status) != 0) return std::nullopt;
+    return identityOf(status);
 }
 
-std::string nameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// Standard output's file, when it is a regular one.
+std::optional<Identity> standardOutputFile() {
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return identityOf(status);
 }
 
-// The file a symbolic link leads to is the one to replace, not the link.
-std::string fileBehind(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : path;
-}
-
-// A new file beside the target, hidden, named after it and this process.
-int openTemporary(const std::string& target, std::string& name) {
-    const std::string folder = folderOf(target);
-    // Room for the additions within the system's limit on a name's length.
-    const std::string stem = nameOf(target).substr(0, 200);
-    char pid[24];
-    const std::string process(pid, std::to_chars(pid, pid + sizeof pid, static_cast<long>(::getpid())).ptr);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char number[8];
-        name = folder + "/." + stem + "." + process + "-" +
-               std::string(number, std::to_chars(number, number + sizeof number, attempt).ptr) + ".part";
-        // 0666 less the umask: the mode a new file would have had anyway.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// The number N when `path` is a name the system gives descriptor N of the
+// process itself.
+std::optional<int> descriptorNamed(std::string_view path) {
+    if (path == "/dev/stdin") return STDIN_FILENO;
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    const std::string ownProcess = "/proc/" + decimal(::getpid()) + "/fd/";
+    for (const std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+                                          std::string_view("/proc/thread-self/fd/"), std::string_view(ownProcess)}) {
+        if (!path.starts_with(folder)) continue;
+        const std::string_view number = path.substr(folder.size());
+        int fd = -1;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), fd);
+        if (error == std::errc() && end == number.data() + number.size() && !number.empty() && number[0] != '+' &&
+            fd >= 0)
+            return fd;
     }
-    return -1;
+    return std::nullopt;
+}
+
+// A descriptor written as it comes.
+class Stream final : public PosixOutput {
+public:
+    Stream(int fd, bool owned) : fd_(fd), owned_(owned) {
+        file_ = identityOfDescriptor(fd);
+        nullDevice_ = file_ && file_ == nullDeviceIdentity();
+#ifndef __EMSCRIPTEN__
+        terminal_ = ::isatty(fd) == 1;
+#endif  // under node every standard stream passes for a terminal
+    }
+    ~Stream() override {
+        if (owned_) ::close(fd_);
+    }
+    Route route() const override { return Route::Stream; }
+    bool standardOutput() const override { return fd_ == STDOUT_FILENO; }
+    bool nullDevice() const override { return nullDevice_; }
+    bool terminal() const override { return terminal_; }
+    std::optional<std::string> write(std::string_view bytes) override { return writeFully(fd_, bytes); }
+    std::optional<std::string> complete(std::size_t) override { return std::nullopt; }
+    std::optional<std::string> place(std::string_view) override { return std::nullopt; }
+
+private:
+    int fd_;
+    bool owned_;
+    bool nullDevice_ = false;
+    bool terminal_ = false;
+};
+
+// Nothing at all at `path`, not even a dangling link, and a name that a new
+// file can take.
+bool namesNothing(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 || errno != ENOENT) return false;
+    const std::string name = splitPath(path).second;
+    return !name.empty() && name != "." && name != "..";
+}
+
+std::string openFailure(int error, const std::string& path, bool exists) {
+    // The file's own mode forbids the write (for root, nothing does).
+    if (error == EACCES && exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return "the file is read-only";
+    return reasonOf(error);
 }
 
 }  // namespace
 
-namespace output_system {
-
-std::optional<Opened> open(const std::string& path, std::string& reason) {
-    if (path == "-") return Opened{STDOUT_FILENO, "", "", true};
-    Opened output;
-    output.target = fileBehind(path);
-    struct stat existing {};
-    const bool exists = ::stat(output.target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        output.fd = ::open(output.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    } else {
-        output.fd = openTemporary(output.target, output.temporary);
-        if (output.fd >= 0 && exists && ::fchmod(output.fd, existing.st_mode & 07777) != 0) {
-            reason = reasonOf(errno);
-            abandon(output);
-            return std::nullopt;
-        }
-    }
-    if (output.fd < 0) {
+std::unique_ptr<Opened> openDescriptor(const std::string& path, std::string& reason) {
+    const std::optional<int> fd = path == "-" ? STDOUT_FILENO : descriptorNamed(path);
+    if (!fd) return nullptr;
+    if (::fcntl(*fd, F_GETFD) == -1) {
         reason = reasonOf(errno);
-        return std::nullopt;
+        return nullptr;
     }
-    return output;
+    return std::make_unique<Stream>(*fd, false);
 }
 
-bool writeAll(const Opened& output, std::string_view bytes, std::string& reason) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(output.fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            reason = reasonOf(written == 0 ? EIO : errno);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+std::unique_ptr<Opened> openPath(const std::string& path, std::string& reason) {
+    struct stat status {};
+    const bool exists = ::stat(path.c_str(), &status) == 0;
+    if (!exists && namesNothing(path)) return openNewFile(path, reason);
+    // As `>` opens it (a dangling link gets its file made), but not truncated.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = openFailure(errno, path, exists);
+        return nullptr;
     }
-    return true;
-}
-
-std::optional<std::string> commit(Opened& output) {
-    if (output.standardOutput) return std::nullopt;
-    // A file is renamed into place only once its bytes are on the disk.
-    if (!output.temporary.empty() && ::fsync(output.fd) != 0) return reasonOf(errno);
-    const int fd = std::exchange(output.fd, -1);
-    if (::close(fd) != 0) return reasonOf(errno);
-    if (output.temporary.empty()) return std::nullopt;
-    if (::rename(output.temporary.c_str(), output.target.c_str()) != 0) return reasonOf(errno);
-    return std::nullopt;
-}
-
-void abandon(Opened& output) {
-    if (output.standardOutput) return;
-    if (output.fd >= 0) ::close(std::exchange(output.fd, -1));
-    if (!output.temporary.empty()) ::unlink(output.temporary.c_str());
+    struct stat reached {};
+    if (::fstat(fd, &reached) != 0) {
+        reason = reasonOf(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(reached.st_mode)) return std::make_unique<Stream>(fd, true);
+    // A file that standard output writes to is written there, at its place.
+    if (standardOutputFile() == identityOf(reached)) {
+        ::close(fd);
+        return std::make_unique<Stream>(STDOUT_FILENO, false);
+    }
+    return openRegularFile(fd, reached, path, !exists, reason);
 }
 
 }  // namespace output_system
-
-bool sameFile(const std::string& first, const std::string& second) {
-    struct stat a = {};
-    struct stat b = {};
-    const bool firstExists = ::stat(first.c_str(), &a) == 0;
-    const bool secondExists = ::stat(second.c_str(), &b) == 0;
-    if (firstExists && secondExists) return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    if (firstExists != secondExists) return false;
-    const auto resolved = [](const std::string& path) {
-        const std::unique_ptr<char, decltype(&std::free)> folder(::realpath(folderOf(path).c_str(), nullptr),
-                                                                 &std::free);
-        return (folder ? std::string(folder.get()) : folderOf(path)) + "/" + nameOf(path);
-    };
-    return resolved(first) == resolved(second);
-}
 
 void prepareOutputs() {
     ::signal(SIGPIPE, SIG_IGN);
@@ -145,6 +151,7 @@ void prepareOutputs() {
             ::close(fd);
         }
     }
+    signal_cleanup::install();
 }
 
 }  // namespace landscape

@@ -14,10 +14,11 @@
 #include <cwchar>
 #include <utility>
 
-#include "app/render_tool/output_file.h"
+#include "app/render_tool/output_set.h"
 #include "app/render_tool/output_system.h"
 
 namespace landscape {
+namespace output_system {
 namespace {
 
 std::wstring wide(const std::string& text) {
@@ -55,6 +56,34 @@ std::string systemReason(DWORD error) {
     return reason;
 }
 
+// The volume and the file's number on it, and how many names it has.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0, indexLow = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileFacts {
+    FileIdentity identity;
+    DWORD links = 1;
+};
+
+std::optional<FileFacts> factsOfHandle(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &information)) return std::nullopt;
+    return FileFacts{{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow},
+                     information.nNumberOfLinks};
+}
+
+std::optional<FileFacts> factsOf(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const auto facts = factsOfHandle(file);
+    CloseHandle(file);
+    return facts;
+}
+
 // A device (NUL, CON, a pipe) is written in place: nothing can replace it.
 bool namesADevice(const std::wstring& path) {
     const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -65,112 +94,208 @@ bool namesADevice(const std::wstring& path) {
     return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
 }
 
+std::wstring fullPath(const std::wstring& path) {
+    wchar_t full[MAX_PATH * 4];
+    if (!_wfullpath(full, path.c_str(), MAX_PATH * 4)) return path;
+    return full;
+}
+
+bool samePathText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+std::optional<std::string> writeFully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const unsigned chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<unsigned>(bytes.size());
+        const int written = _write(fd, bytes.data(), chunk);
+        if (written <= 0) return reasonOf(written == 0 ? EIO : errno);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return std::nullopt;
+}
+
 std::size_t lastSeparator(const std::wstring& path) { return path.find_last_of(L"/\\:"); }
 
+// The folder, with its separator, is whatever comes before the name.
+std::wstring folderOf(const std::wstring& path) { return path.substr(0, lastSeparator(path) + 1); }
+
 int openTemporary(const std::wstring& target, std::wstring& name) {
-    // The folder, with its separator, is whatever comes before the name.
     const std::size_t nameStart = lastSeparator(target) + 1;  // 0 without a folder
-    const std::wstring folder = target.substr(0, nameStart);
     const std::wstring stem = target.substr(nameStart, 200);
     const std::wstring process = std::to_wstring(GetCurrentProcessId());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + L"." + stem + L"." + process + L"-" + std::to_wstring(attempt) + L".part";
+        name = folderOf(target) + L"." + stem + L"." + process + L"-" + std::to_wstring(attempt) + L".part";
         const int fd = _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
+    name.clear();
     return -1;
+}
+
+// What every output on this system tells about where it goes.
+class WindowsOutput : public Opened {
+public:
+    bool samePlace(const Opened& other) const override {
+        const auto& that = static_cast<const WindowsOutput&>(other);
+        if (file_ && that.file_ && *file_ == *that.file_) return true;
+        return !place_.empty() && !that.place_.empty() && samePathText(place_, that.place_);
+    }
+
+protected:
+    std::optional<FileIdentity> file_;
+    std::wstring place_;  // the full path of a file still to be made
+};
+
+class Stream final : public WindowsOutput {
+public:
+    Stream(int fd, bool owned, bool nullDevice) : fd_(fd), owned_(owned), nullDevice_(nullDevice) {
+        const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+        if (const auto facts = factsOfHandle(handle)) file_ = facts->identity;
+        DWORD mode = 0;
+        terminal_ = GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+    }
+    ~Stream() override {
+        if (owned_) _close(fd_);
+    }
+    Route route() const override { return Route::Stream; }
+    bool standardOutput() const override { return fd_ == _fileno(stdout); }
+    bool nullDevice() const override { return nullDevice_; }
+    bool terminal() const override { return terminal_; }
+    std::optional<std::string> write(std::string_view bytes) override { return writeFully(fd_, bytes); }
+    std::optional<std::string> complete(std::size_t) override { return std::nullopt; }
+    std::optional<std::string> place(std::string_view) override { return std::nullopt; }
+
+private:
+    int fd_;
+    bool owned_;
+    bool nullDevice_;
+    bool terminal_ = false;
+};
+
+class Replacement final : public WindowsOutput {
+public:
+    Replacement(std::wstring target, std::wstring temporary, int fd, std::optional<FileIdentity> file)
+        : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {
+        file_ = file;
+        if (!file) place_ = fullPath(target_);
+    }
+    ~Replacement() override {
+        if (fd_ >= 0) _close(fd_);
+        if (!temporary_.empty()) _wunlink(temporary_.c_str());
+    }
+    Route route() const override { return Route::Replacement; }
+    bool standardOutput() const override { return false; }
+    bool nullDevice() const override { return false; }
+    bool terminal() const override { return false; }
+    std::optional<std::string> write(std::string_view bytes) override { return writeFully(fd_, bytes); }
+    std::optional<std::string> complete(std::size_t) override {
+        if (_commit(fd_) != 0) return reasonOf(errno);
+        if (_close(std::exchange(fd_, -1)) != 0) return reasonOf(errno);
+        return std::nullopt;
+    }
+    std::optional<std::string> place(std::string_view) override {
+        // rename refuses an existing target; this replaces it in one step.
+        if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return systemReason(GetLastError());
+        temporary_.clear();
+        return std::nullopt;
+    }
+
+private:
+    std::wstring target_, temporary_;
+    int fd_;
+};
+
+class InPlace final : public WindowsOutput {
+public:
+    InPlace(int fd, FileIdentity file) : fd_(fd) { file_ = file; }
+    ~InPlace() override {
+        if (fd_ >= 0) _close(fd_);
+    }
+    Route route() const override { return Route::InPlace; }
+    bool standardOutput() const override { return false; }
+    bool nullDevice() const override { return false; }
+    bool terminal() const override { return false; }
+    std::optional<std::string> write(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> complete(std::size_t) override { return std::nullopt; }
+    // Written over from the start, then cut to its new length.
+    std::optional<std::string> place(std::string_view bytes) override {
+        if (_lseeki64(fd_, 0, SEEK_SET) != 0) return reasonOf(errno);
+        if (auto failure = writeFully(fd_, bytes)) return failure;
+        if (_chsize_s(fd_, static_cast<long long>(bytes.size())) != 0 || _commit(fd_) != 0) return reasonOf(errno);
+        if (_close(std::exchange(fd_, -1)) != 0) return reasonOf(errno);
+        return std::nullopt;
+    }
+
+private:
+    int fd_;
+};
+
+std::optional<FileIdentity> standardOutputFile() {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+    if (GetFileType(handle) != FILE_TYPE_DISK) return std::nullopt;
+    const auto facts = factsOfHandle(handle);
+    return facts ? std::optional(facts->identity) : std::nullopt;
+}
+
+std::unique_ptr<Opened> inPlace(const std::wstring& target, const FileFacts& facts, std::string& reason) {
+    const int fd = _wopen(target.c_str(), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        reason = reasonOf(errno);
+        return nullptr;
+    }
+    return std::make_unique<InPlace>(fd, facts.identity);
 }
 
 }  // namespace
 
-namespace output_system {
+std::unique_ptr<Opened> openDescriptor(const std::string& path, std::string&) {
+    if (path != "-") return nullptr;
+    return std::make_unique<Stream>(_fileno(stdout), false, false);
+}
 
-std::optional<Opened> open(const std::string& path, std::string& reason) {
-    if (path == "-") return Opened{_fileno(stdout), "", "", true};
+std::unique_ptr<Opened> openPath(const std::string& path, std::string& reason) {
     const std::wstring target = wide(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         reason = reasonOf(EACCES);
-        return std::nullopt;
+        return nullptr;
     }
-    std::wstring temporary;
-    const bool device = namesADevice(target);
-    const int fd = device ? _wopen(target.c_str(), _O_WRONLY | _O_BINARY) : openTemporary(target, temporary);
-    if (fd < 0) {
-        reason = reasonOf(errno);
-        return std::nullopt;
-    }
-    return Opened{fd, device ? std::string() : utf8(temporary), path, false};
-}
-
-bool writeAll(const Opened& output, std::string_view bytes, std::string& reason) {
-    while (!bytes.empty()) {
-        const unsigned chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<unsigned>(bytes.size());
-        const int written = _write(output.fd, bytes.data(), chunk);
-        if (written <= 0) {
-            reason = reasonOf(written == 0 ? EIO : errno);
-            return false;
+    if (namesADevice(target)) {
+        const int fd = _wopen(target.c_str(), _O_WRONLY | _O_BINARY);
+        if (fd < 0) {
+            reason = reasonOf(errno);
+            return nullptr;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        return std::make_unique<Stream>(fd, true, samePathText(fullPath(target), L"\\\\.\\NUL"));
     }
-    return true;
-}
-
-std::optional<std::string> commit(Opened& output) {
-    if (output.standardOutput) return std::nullopt;
-    if (!output.temporary.empty() && _commit(output.fd) != 0) return reasonOf(errno);
-    const int fd = std::exchange(output.fd, -1);
-    if (_close(fd) != 0) return reasonOf(errno);
-    if (output.temporary.empty()) return std::nullopt;
-    // rename refuses an existing target; this replaces it in one step.
-    if (!MoveFileExW(wide(output.temporary).c_str(), wide(output.target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return systemReason(GetLastError());
-    output.temporary.clear();
-    return std::nullopt;
-}
-
-void abandon(Opened& output) {
-    if (output.standardOutput) return;
-    if (output.fd >= 0) _close(std::exchange(output.fd, -1));
-    if (!output.temporary.empty()) _wunlink(wide(output.temporary).c_str());
+    const std::optional<FileFacts> facts = attributes == INVALID_FILE_ATTRIBUTES ? std::nullopt : factsOf(target);
+    if (facts && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        reason = "the file is read-only";
+        return nullptr;
+    }
+    if (facts && standardOutputFile() == facts->identity)
+        return std::make_unique<Stream>(_fileno(stdout), false, false);
+    if (facts && facts->links > 1) return inPlace(target, *facts, reason);
+    std::wstring temporary;
+    const int fd = openTemporary(target, temporary);
+    if (fd >= 0) {
+        return std::make_unique<Replacement>(target, temporary, fd,
+                                             facts ? std::optional(facts->identity) : std::nullopt);
+    }
+    const int error = errno;
+    if (error == EACCES && facts) return inPlace(target, *facts, reason);
+    reason = reasonOf(error);
+    if (error == EACCES) {
+        std::wstring folder = folderOf(target);
+        if (folder.size() > 1 && lastSeparator(folder) == folder.size() - 1 && folder.back() != L':') folder.pop_back();
+        reason =
+            "cannot make a file in the folder " + (folder.empty() ? std::string(".") : utf8(folder)) + ": " + reason;
+    }
+    return nullptr;
 }
 
 }  // namespace output_system
-
-namespace {
-
-// The volume and the file's number on it, for a file that exists.
-struct FileIdentity {
-    DWORD volume;
-    DWORD indexHigh, indexLow;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const std::string& path) {
-    const HANDLE file = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = GetFileInformationByHandle(file, &information);
-    CloseHandle(file);
-    if (!known) return std::nullopt;
-    return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
-}
-
-}  // namespace
-
-bool sameFile(const std::string& first, const std::string& second) {
-    const auto a = identityOf(first);
-    const auto b = identityOf(second);
-    if (a && b) return *a == *b;
-    if (a || b) return false;
-    wchar_t fullFirst[MAX_PATH * 4], fullSecond[MAX_PATH * 4];
-    if (!_wfullpath(fullFirst, wide(first).c_str(), MAX_PATH * 4) ||
-        !_wfullpath(fullSecond, wide(second).c_str(), MAX_PATH * 4))
-        return false;
-    return CompareStringOrdinal(fullFirst, -1, fullSecond, -1, TRUE) == CSTR_EQUAL;
-}
 
 void prepareOutputs() {}
 

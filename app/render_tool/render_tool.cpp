@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/render_tool/options.h"
-#include "app/render_tool/output_file.h"
+#include "app/render_tool/output_set.h"
 #include "formats/mesh.h"
 #include "formats/text_buffer.h"
 #include "formats/text_outputs.h"
@@ -22,58 +22,74 @@ namespace {
 
 void report(const std::string& message) { std::fprintf(stderr, "landscape-render: %s\n", message.c_str()); }
 
-void reportFailure(std::string_view option, const std::string& path, const std::string& reason) {
-    report("cannot write " + std::string(option) + " to " +
-           (path == "-" ? std::string("standard output") : printable(path)) + ": " + reason);
+// The outputs asked for, in the order they are written: the screen's rows
+// first on standard output.
+std::vector<OutputSet::Request> requestsOf(const RenderOptions& options) {
+    std::vector<OutputSet::Request> requests;
+    if (options.printScreen) requests.push_back({"--screen", "-", false, true});
+    if (options.heightsPath) requests.push_back({"--heights", *options.heightsPath});
+    if (options.meshPath) requests.push_back({"--mesh", *options.meshPath});
+    if (options.pngPath) requests.push_back({"--png", *options.pngPath, true});
+    return requests;
 }
 
-// One output to its place, made by `fill` into a buffer that writes as it
-// fills; a failure is reported in one line.
-bool deliver(std::string_view option, const std::string& path, auto fill) {
-    OutputFile file(path);
-    if (!file.failure()) {
-        TextBuffer buffer([&](std::string_view chunk) { file.write(chunk); });
-        fill(buffer);
-        buffer.flush();
-        file.finish();
+// Each output delivered, then all put in place; false when any failed (each
+// failure told in one line).
+bool writeOutputs(OutputSet& outputs, const RenderOptions& options, const ScriptedPlatform& platform,
+                  const RunState& run) {
+    bool written = true;
+    const auto deliver = [&](const char* option, const std::function<void(TextBuffer&)>& fill) {
+        if (const auto failure = outputs.deliver(option, fill)) {
+            report(*failure);
+            written = false;
+        }
+    };
+    if (options.printScreen)
+        deliver("--screen", [&](TextBuffer& out) { writeScreenText(platform.lastTextScreen(), out); });
+    if (options.heightsPath) deliver("--heights", [&](TextBuffer& out) { writeHeights(run.grid, out); });
+    if (options.meshPath) deliver("--mesh", [&](TextBuffer& out) { writeObj(buildMesh(run.grid), out); });
+    if (options.pngPath) {
+        std::vector<std::uint8_t> png;
+        try {
+            png = encodePng(run.graphics, options.pngScale);
+            deliver("--png", [&](TextBuffer& out) {
+                out << std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
+            });
+        } catch (const std::exception& failure) {
+            report(outputs.fail("--png", failure.what()));
+            written = false;
+        }
     }
-    if (!file.failure()) return true;
-    reportFailure(option, path, *file.failure());
-    return false;
-}
-
-bool deliverPicture(const RenderOptions& options, const GraphicsScreen& screen) {
-    std::vector<std::uint8_t> png;
-    try {
-        png = encodePng(screen, options.pngScale);
-    } catch (const std::exception& failure) {
-        reportFailure("--png", *options.pngPath, failure.what());
-        return false;
+    for (const std::string& failure : outputs.finish()) {
+        report(failure);
+        written = false;
     }
-    return deliver("--png", *options.pngPath, [&](TextBuffer& out) {
-        out << std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
-    });
+    return written;
 }
 
 int runWith(const RenderOptions& options) {
+    OutputSet outputs(requestsOf(options));
+    if (const auto clash = outputs.clash()) {
+        report(*clash + " (see --help)");
+        return 2;
+    }
+    if (const auto refusal = outputs.refusal()) {
+        report(*refusal);
+        return 1;
+    }
     ScriptedPlatform platform({options.seedLine, options.levelsLine});
     RunState run(platform);
     const ProgramEnd end = runProgram(run);
     bool written = true;
-    if (options.printScreen)
-        written = deliver("--screen", "-", [&](TextBuffer& out) { writeScreenText(platform.lastTextScreen(), out); });
     if (end.pictureShown) {
-        if (options.heightsPath) {
-            written =
-                deliver("--heights", *options.heightsPath, [&](TextBuffer& out) { writeHeights(run.grid, out); }) &&
-                written;
+        written = writeOutputs(outputs, options, platform, run);
+    } else if (options.printScreen) {
+        // No picture: only the screen's rows, and no file changes.
+        if (const auto failure = outputs.deliver(
+                "--screen", [&](TextBuffer& out) { writeScreenText(platform.lastTextScreen(), out); })) {
+            report(*failure);
+            written = false;
         }
-        if (options.meshPath) {
-            written =
-                deliver("--mesh", *options.meshPath, [&](TextBuffer& out) { writeObj(buildMesh(run.grid), out); }) &&
-                written;
-        }
-        if (options.pngPath) written = deliverPicture(options, run.graphics) && written;
     }
     if (end.kind == ProgramEnd::Kind::ErrorStop) {
         std::fprintf(stderr, "%s\n", end.stopLine.c_str());
@@ -82,23 +98,36 @@ int runWith(const RenderOptions& options) {
     return written ? 0 : 1;
 }
 
+// --help and --version: their text on standard output.
+int answer(const char* option, std::string_view text) {
+    OutputSet output({OutputSet::Request{option, "-"}});
+    auto failure = output.deliver(option, [&](TextBuffer& out) { out << text; });
+    if (!failure) {
+        const auto failures = output.finish();
+        if (!failures.empty()) failure = failures.front();
+    }
+    if (!failure) return 0;
+    report(*failure);
+    return 1;
+}
+
 }  // namespace
 
 int runRenderTool(int argc, char** argv) {
     prepareExtendedArithmetic();
     prepareOutputs();
+    if (argc < 2) {
+        std::fputs(renderUsage, stderr);
+        return 2;
+    }
     std::string error;
     const auto options = parseRenderOptions(argc, argv, error);
     if (!options) {
         report(error + " (see --help)");
         return 2;
     }
-    if (options->help) return deliver("--help", "-", [](TextBuffer& out) { out << renderUsage; }) ? 0 : 1;
-    if (options->version) {
-        return deliver("--version", "-", [](TextBuffer& out) { out << "landscape-render " << programVersion << '\n'; })
-                   ? 0
-                   : 1;
-    }
+    if (options->help) return answer("--help", renderUsage);
+    if (options->version) return answer("--version", std::string("landscape-render ") + programVersion + "\n");
     return runWith(*options);
 }
 

@@ -1,9 +1,13 @@
 #include "terminal/abilities/terminfo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 
 namespace landscape::terminal {
 namespace {
@@ -29,13 +33,27 @@ bool plainName(std::string_view term) {
     return true;
 }
 
+// A regular file only: an entry that is a folder, a FIFO or a device (one
+// planted in ~/.terminfo, say) is no entry, and opening or reading a FIFO
+// or a terminal would wait for ever. Opened without waiting, then checked.
 std::optional<std::string> readSmallFile(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) return std::nullopt;
-    std::string bytes(largestEntry + 1, '\0');
-    const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (size > largestEntry) return std::nullopt;
-    bytes.resize(size);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.emplace(largestEntry + 1, '\0');
+        std::size_t size = 0;
+        while (size < bytes->size()) {
+            const ssize_t count = ::read(fd, bytes->data() + size, bytes->size() - size);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) break;
+            size += static_cast<std::size_t>(count);
+        }
+        bytes->resize(size);
+        if (size > largestEntry) bytes.reset();
+    }
+    ::close(fd);
     return bytes;
 }
 

@@ -47,10 +47,15 @@ PixelArea kittyPictureArea(const TerminalSize& size) {
 }
 
 std::string kittyShowPicture(const GraphicsScreen& screen, const TerminalSize& size) {
+    if (fitPictureCells(size).columns == 0) return "";
+    const PixelArea area = kittyPictureArea(size);
+    return kittyShowPng(encodePng(screen, area.width, area.height), size);
+}
+
+std::string kittyShowPng(const std::vector<std::uint8_t>& png, const TerminalSize& size) {
     const CellArea cells = fitPictureCells(size);
     if (cells.columns == 0) return "";
-    const PixelArea area = kittyPictureArea(size);
-    const std::string data = base64(encodePng(screen, area.width, area.height));
+    const std::string data = base64(png);
     const std::string_view all(data);
     // C=1 keeps the cursor where it is, so the picture never scrolls the screen.
     const std::string placement = "a=T,f=100,i=" + std::to_string(kittyPictureId) +

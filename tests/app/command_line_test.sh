@@ -27,14 +27,27 @@ for program in "$landscape" "$render"; do
   "$program" -h </dev/null >"$work/short" 2>&1
   cmp -s "$work/out" "$work/short" || fail "$name -h does not give the --help text"
 
-  for args in "--bogus" "-x" "--version extra" "--help --bogus"; do
+  for case in "--bogus:unknown option '--bogus'" "-x:unknown option '-x'" \
+              "--version extra:unexpected argument 'extra'" "--help --bogus:unknown option '--bogus'" \
+              "bogus:unexpected argument 'bogus'" "-- --help:unexpected argument '--help'"; do
+    args=${case%%:*} words=${case#*:}
     # shellcheck disable=SC2086
     "$program" $args </dev/null >"$work/out" 2>"$work/err"
     [ $? -eq 2 ] || fail "$name $args did not exit 2"
     [ ! -s "$work/out" ] || fail "$name $args wrote to stdout"
     [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name $args: not one line on stderr"
-    grep -q "^$name: " "$work/err" || fail "$name $args: message does not name the program"
+    grep -q "^$name: $words (see --help)\$" "$work/err" || fail "$name $args says: $(cat "$work/err")"
   done
+
+  # The answer that cannot be written is a failure, told in one line.
+  "$program" --help </dev/null >/dev/full 2>"$work/err"
+  [ $? -eq 1 ] || fail "$name --help onto a full device did not exit 1"
+  [ "$(cat "$work/err")" = "$name: cannot write --help to standard output: No space left on device" ] ||
+    fail "$name --help onto a full device says: $(cat "$work/err")"
+  "$program" --version </dev/null >&- 2>"$work/err"
+  [ $? -eq 1 ] || fail "$name --version to a closed stream did not exit 1"
+  [ "$(cat "$work/err")" = "$name: cannot write --version to standard output: Bad file descriptor" ] ||
+    fail "$name --version to a closed stream says: $(cat "$work/err")"
 done
 # Every output that takes '-' for standard output says so.
 "$render" --help >"$work/out"

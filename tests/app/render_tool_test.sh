@@ -68,13 +68,41 @@ cmp -s "$work/omega-seed" "$work/plain-seed" || fail "seed 1Ω2 is not seed 12: 
 "$tool" --seed 1 --levels 7 --png "$work/Ω中.png" --scale 3 || fail "png to Ω中.png exited $?"
 cmp -s "$work/Ω中.png" "$work/b.png" || fail "Ω中.png is not the picture"
 
-for args in "--bogus" "--seed" "--mesh" "--scale 3" "--png x --scale 1" "--png x --scale 9"; do
-  # shellcheck disable=SC2086
-  "$tool" $args >/dev/null 2>"$work/err"
-  [ $? -eq 2 ] || fail "usage error '$args' did not exit 2"
-  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "usage error '$args' is not one line"
-done
+# usage_error WORDS ARG...: exit 2, one line on stderr that says WORDS,
+# nothing written.
+usage_error() {
+  local words=$1
+  shift
+  (cd "$work" && "$tool" "$@" >"$work/out" 2>"$work/err")
+  local status=$?
+  [ "$status" -eq 2 ] || fail "usage error '$*' exited $status"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "usage error '$*' is not one line: $(cat "$work/err")"
+  grep -qF -- "$words" "$work/err" || fail "usage error '$*' says: $(cat "$work/err")"
+  [ ! -s "$work/out" ] && [ ! -e "$work/a1.png" ] && [ ! -e "$work/a2.png" ] || fail "usage error '$*' wrote"
+}
+usage_error "unknown option '--bogus'" --bogus
+usage_error "unexpected argument 'bogus'" bogus
+usage_error "--seed needs a value" --seed
+usage_error "--mesh needs a value" --mesh
+usage_error "--scale needs --png" --scale 3
+usage_error "--scale takes a whole number from 2 to 8" --png x --scale 1
+usage_error "--scale takes a whole number from 2 to 8" --png x --scale 9
+usage_error "--png is given twice" --png a1.png --png a2.png
+usage_error "--screen is given twice" --screen --screen
+usage_error "--help is given twice" -h --help
+usage_error "--heights needs a file name" --heights ""
+usage_error "--seed takes one line" --seed $'1\r5' --levels 3
+usage_error "--levels takes one line" --levels $'3\n'
+usage_error "unexpected argument '--png'" --seed 1 -- --png a1.png
+# '--' ends the options; after it, the options' values are taken as they are.
+"$tool" --seed -- --levels 1 --screen -- >"$work/out" || fail "'--' as a value and at the end: exit $?"
+sed -n 11p "$work/out" | grep -qx "Random Number Seed? --" || fail "the seed '--': $(sed -n 11p "$work/out")"
+# Nothing asked for: the usage, as a usage error.
+"$tool" >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] && [ ! -s "$work/out" ] && grep -q "^usage: landscape-render" "$work/err" || fail "no arguments"
 "$tool" --help | grep -q "^usage: landscape-render" || fail "--help"
+"$tool" --seed 1 --levels 7 --png "$work/k8.png" --scale 8 || fail "--scale 8 exited $?"
+[ "$(png_size "$work/k8.png")" = "2560x1920" ] || fail "--scale 8 size $(png_size "$work/k8.png")"
 
 "$tool" --seed 1 --levels 1 --screen | sed -n 13p | grep -qx "WORKING ON LEVEL 1" || fail "progress line"
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 
+#include "terminal/pictures/picture_sixel.h"
 #include "pty_session.h"
 
 namespace landscape::e2e {
@@ -767,6 +768,33 @@ TEST(Resize, TheScreenIsPaintedAgainAtEachNewSize) {
     session.resize(160, 48);
     EXPECT_TRUE(pictureShowing(session, 81));  // redrawn larger
     session.type("x");
+    EXPECT_TRUE(exitedWithZero(session.waitForExit()));
+    expectTerminalGivenBack(session);
+}
+
+// The terminal told its cell size at the start (its pseudo-terminal knows no
+// pixels): the picture drawn again after a resize is sized from it too.
+TEST(Resize, TheSixelPictureDrawnAgainKeepsTheCellSizeTheTerminalTold) {
+    LaunchOptions options = withEnvironment({"TERM=xterm-256color"});
+    options.extraAnswers = {{"\x1b[16t", "\x1b[6;15;7t"}, {"\x1b[c", "\x1b[?62;4;22c"}};
+    PtySession session(options);
+    ASSERT_TRUE(atSeedPrompt(session));
+    session.type("1\r2\r");
+    ASSERT_TRUE(wholeSixelImageSent(session));
+    const std::string& output = session.output();
+    const std::size_t before = output.size();
+    session.resize(120, 40);
+    ASSERT_TRUE(session.waitUntil([&] {
+        const std::size_t start = output.find("\x1bP", before);
+        return start != std::string::npos && output.find("\x1b\\", start) != std::string::npos;
+    })) << "drawn again";
+    const auto rasterOf = [](terminal::PixelArea area) {
+        return "\"1;1;" + std::to_string(area.width) + ";" + std::to_string(area.height) + "#";
+    };
+    const terminal::PixelArea told = terminal::sixelPictureArea({120, 40, 120 * 7, 40 * 15});
+    ASSERT_NE(told, terminal::sixelPictureArea({120, 40, 0, 0})) << "the cell size must make a difference";
+    EXPECT_NE(output.find(rasterOf(told), before), std::string::npos) << "a picture for 7 x 15 pixel cells";
+    session.type("q");
     EXPECT_TRUE(exitedWithZero(session.waitForExit()));
     expectTerminalGivenBack(session);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,18 @@
 
 namespace landscape {
 namespace {
+
+[[maybe_unused]] GraphicsScreen pictureOf(const char* seed) {
+    ScriptedPlatform platform({seed, "7"});
+    RunState run(platform);
+    runProgram(run);
+    return run.graphics;
+}
+
+[[maybe_unused]] std::vector<std::uint8_t> contentsOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
 
 #if !LANDSCAPE_EXTENDED_SOFTWARE
 
@@ -46,18 +59,6 @@ protected:
     }
     const std::uint16_t usual_ = x87::controlWord();
 };
-
-GraphicsScreen pictureOf(const char* seed) {
-    ScriptedPlatform platform({seed, "7"});
-    RunState run(platform);
-    runProgram(run);
-    return run.graphics;
-}
-
-std::vector<std::uint8_t> contentsOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 // A plain seed, and one whose reading needs the 64-bit precision.
 const char* const seeds[] = {"1", "1.00000005960464478"};
@@ -103,6 +104,74 @@ TEST_F(ControlWordTest, TheBatchToolStartedInAnotherModeDrawsTheUsualPicture) {
 
 TEST(ControlWordTest, TheSoftwareBackendDependsOnNoMode) {
     GTEST_SKIP() << "the software Extended backend uses no floating-point unit";
+}
+
+#endif
+
+// x87 and SSE whichever backend computes Extended: the float and double
+// arithmetic around it runs there too.
+#if LANDSCAPE_HARDWARE_EXTENDED
+
+// Exception masks cleared, as a library loaded at the start can leave them:
+// without the start's whole modes, a run that should stop with error 6 (a
+// seed beyond single precision, a level count beyond 32 bits) dies by
+// SIGFPE with nothing said, and with the precision mask cleared every run
+// does.
+struct StartState {
+    const char* name;
+    std::uint16_t controlWord;
+    std::uint32_t mxcsr;
+};
+constexpr std::uint16_t masked = x87::usualControlWord;
+constexpr std::uint32_t sseMasked = 0x1F80;
+constexpr StartState startStates[] = {
+    {"invalid operation unmasked", masked & ~0x01, sseMasked},
+    {"overflow unmasked", masked & ~0x08, sseMasked},
+    {"precision unmasked", masked & ~0x20, sseMasked},
+    {"SSE: every exception unmasked", masked, 0x0000},
+};
+
+void startIn(const StartState& state) {
+    x87::setControlWord(state.controlWord);
+#if defined(__SSE__)
+    x87::setMxcsr(state.mxcsr);
+#endif
+}
+
+int runTool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "landscape-render");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return runRenderTool(static_cast<int>(arguments.size()), argv.data());
+}
+
+TEST(StartState, TheBatchToolStartedInAnyStateStopsAndDrawsAsUsual) {
+    // In the folder the test runs in: where the death test's child starts
+    // the program again (Windows), it finds the same name.
+    const std::string path = "start_state_test.png";
+    const std::vector<std::uint8_t> usual = encodePng(pictureOf("1"));
+    for (const StartState& state : startStates) {
+        SCOPED_TRACE(state.name);
+        for (const auto& [seed, levels] : {std::pair{"1E39", "3"}, std::pair{"1", "1E10"}}) {
+            EXPECT_EXIT(
+                {
+                    startIn(state);
+                    std::exit(runTool({"--seed", seed, "--levels", levels}));
+                },
+                ::testing::ExitedWithCode(1), "Error 6  at pgm-ctr: 0")
+                << "seed " << seed << ", levels " << levels;
+        }
+        std::filesystem::remove(path);
+        EXPECT_EXIT(
+            {
+                startIn(state);
+                std::exit(runTool({"--seed", "1", "--levels", "7", "--png", path}));
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(contentsOf(path), usual);
+    }
+    std::filesystem::remove(path);
 }
 
 #endif

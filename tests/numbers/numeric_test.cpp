@@ -90,6 +90,9 @@ TEST(FunctionTest, PowerByRepeatedSquaring) {
     EXPECT_EQ(powReal(faults, 2, 10), Extended(1024));
     EXPECT_EQ(powReal(faults, 2, -1), Extended(0.5));
     EXPECT_EQ(powReal(faults, -2, 3), Extended(-8));
+    // Beyond the squaring's range the sign comes from the power's parity.
+    EXPECT_EQ(powReal(faults, -1, 65537), Extended(-1));
+    EXPECT_EQ(powReal(faults, -1, 65538), Extended(1));
     // 1.8^7 is 1.8 x 1.8, times 1.8, squared, times 1.8, each rounded: this
     // ends in ...853, where the power of the double 1.8 rounded once would
     // end in ...854.

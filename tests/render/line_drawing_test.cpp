@@ -84,6 +84,7 @@ TEST(DrawLineTest, ClippedEndsAreRoundedAfterClipping) {
         {{1, -5}, {8, 9}, PixelSegment{{4, 0}, {8, 9}}},
         {{10, -20}, {50, 30}, PixelSegment{{26, 0}, {50, 30}}},
         {{-10, 100}, {330, 120}, PixelSegment{{0, 101}, {319, 119}}},
+        {{300, 100}, {340, 140}, PixelSegment{{300, 100}, {319, 119}}},  // the right edge is x = 319
         {{-10, 50}, {-1, 150}, std::nullopt},
     };
     NumericFaults faults;

@@ -50,5 +50,31 @@ TEST(TerminalPlatformWait, ABreakThatCameBeforeTheWaitEndsIt) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Input that ends while a prompt waits (the terminal gone, no SIGHUP sent)
+// ends the run as a break does; a wait that returned at once for ever would
+// spin.
+TEST(TerminalPlatformWait, InputThatEndsEndsTheRun) {
+    const int status = inChildOnATerminal(5, [] {
+        DetectionPlan plan;
+        plan.decided = PictureMethod::Characters;
+        TerminalPlatform platform(plan);
+        if (!platform.ready()) return 2;
+        int ended[2];
+        if (pipe(ended) != 0) return 2;
+        close(ended[1]);
+        dup2(ended[0], STDIN_FILENO);  // nothing more will come
+        for (int wait = 0; wait < 1000; ++wait) {
+            KeyQueue keys;
+            bool breakRequest = false;
+            platform.collectInput(keys, breakRequest);
+            if (breakRequest) return 0;
+            platform.waitForInput();
+        }
+        return 3;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the wait did not end (status " << status << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace landscape::terminal

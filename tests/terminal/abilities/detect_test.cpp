@@ -82,6 +82,10 @@ TEST(PlanDetection, WarningKeepsTheBadValuePrintableAndShort) {
     EXPECT_LT(warning.size(), 200u);
     for (char c : warning) EXPECT_TRUE(c >= 0x20 && c <= 0x7e) << static_cast<int>(c);
     EXPECT_NE(warning.find("'?]0;pwned?????x"), std::string::npos) << warning;
+    // Forty characters are echoed whole; a longer value is cut there.
+    const std::string forty(40, 'v');
+    EXPECT_NE(planFor({{"LANDSCAPE_GRAPHICS", forty}}).warning.find("'" + forty + "'"), std::string::npos);
+    EXPECT_NE(planFor({{"LANDSCAPE_GRAPHICS", forty + "w"}}).warning.find("'" + forty + "...'"), std::string::npos);
 }
 
 TEST(PlanDetection, TheCharacterPictureSuitsTheTerminal) {

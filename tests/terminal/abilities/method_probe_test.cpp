@@ -1,7 +1,9 @@
 #include "terminal/abilities/method_probe.h"
 
 #include <pty.h>
+#include <signal.h>
 #include <sys/select.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -124,6 +126,31 @@ TEST(ProbeTerminal, RepliesThreeHundredMillisecondsLateStillChooseSixel) {
     probed.replies.fillPixelSize(size);
     EXPECT_EQ(size, (TerminalSize{80, 24, 800, 480}));
     EXPECT_EQ(probed.received, identityQueries() + pictureQueries(true));
+}
+
+// A window resized while the terminal is still to answer: the signal ends
+// the wait early, and the wait goes on. The probe runs in a child of its
+// own, where no other thread may take the signal.
+TEST(ProbeTerminal, ASignalBeforeTheAnswersLosesNone) {
+    struct sigaction noted {};
+    struct sigaction before {};
+    noted.sa_handler = [](int) {};
+    sigemptyset(&noted.sa_mask);
+    ASSERT_EQ(sigaction(SIGWINCH, &noted, &before), 0);
+    FakeTerminal terminal(sixelTerminal, 300ms);
+    const pid_t child = fork();
+    if (child == 0) {
+        TerminalInput input(terminal.programSide());
+        std::vector<InputEvent> typed;
+        const DetectionReplies replies = probeTerminal(input, terminal.programSide(), true, typed);
+        _exit(replies.choose() == PictureMethod::Sixel ? 0 : 1);
+    }
+    std::this_thread::sleep_for(100ms);
+    kill(child, SIGWINCH);
+    int status = 0;
+    waitpid(child, &status, 0);
+    sigaction(SIGWINCH, &before, nullptr);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(ProbeTerminal, AKittyTerminalIsAskedTheKittyQueryOnlyWhenTheMethodIsOpen) {

@@ -1,5 +1,7 @@
 #include "terminal/abilities/terminfo.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,8 @@ TEST(Terminfo, ReadsTheBceFlagOfACompiledEntry) {
         {"32-bit numbers, bce", entry(01036, 38, true), true},
         {"without bce", entry(0432, 38, false), false},
         {"too few flags to have it", entry(0432, 20, true), false},
+        // The byte after the last flag belongs to what follows them.
+        {"flags that end just before it", entry(0432, 28, false) + '\x01', false},
         {"not an entry", "#!/bin/sh\necho hello\n", std::nullopt},
         {"cut short in the flags", entry(0432, 38, true).substr(0, 40), std::nullopt},
         {"empty", "", std::nullopt},
@@ -74,6 +78,37 @@ TEST(Terminfo, FindsAnEntryByNameAndRefusesNamesThatAreNoPlainName) {
     EXPECT_EQ(terminfoBackColourErase("unknown", folders), std::nullopt);
     EXPECT_EQ(terminfoBackColourErase("../n/nobce", folders), std::nullopt);
     EXPECT_EQ(terminfoBackColourErase("", folders), std::nullopt);
+    std::filesystem::remove_all(folder);
+}
+
+// An entry that is a FIFO, a folder or a device is no entry: the search
+// goes on to the next folder, and never waits on it (a FIFO with no one
+// writing would keep the start waiting for ever).
+TEST(Terminfo, AnEntryThatIsNoFileIsPassedOver) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("terminfo-test-" + std::to_string(getpid()));
+    const std::filesystem::path planted = folder / "planted", system = folder / "system";
+    for (const char* letter : {"f", "d", "n"}) {
+        std::filesystem::create_directories(planted / letter);
+        std::filesystem::create_directories(system / letter);
+    }
+    ASSERT_EQ(mkfifo((planted / "f" / "fifo").c_str(), 0644), 0);
+    std::filesystem::create_directories(planted / "d" / "dir");
+    std::filesystem::create_symlink("/dev/null", planted / "n" / "null");
+    for (const char* name : {"f/fifo", "d/dir", "n/null"})
+        std::ofstream(system / name, std::ios::binary) << entry(0432, 38, true);
+    const std::vector<std::string> folders = {planted.string(), system.string()};
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        bool found = true;
+        for (const char* term : {"fifo", "dir", "null"})
+            found = found && terminfoBackColourErase(term, folders) == true;
+        _exit(found ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     std::filesystem::remove_all(folder);
 }
 

@@ -89,6 +89,18 @@ TEST(KittyPicture, LargePicturesAreSentInSeveralChunks) {
     EXPECT_GT(stream->commands.size(), 1u);
 }
 
+// The last chunk says so (m=0), also when the data fills its chunks exactly.
+TEST(KittyPicture, TheLastChunkEndsTheTransmission) {
+    for (const std::size_t pngBytes : {std::size_t{3072}, std::size_t{6144}, std::size_t{6145}}) {
+        SCOPED_TRACE(std::to_string(pngBytes) + " bytes");
+        const std::vector<std::uint8_t> png(pngBytes, 0xA5);
+        const auto stream = testing::splitKittyCommands(kittyShowPng(png, {80, 24}));
+        ASSERT_TRUE(stream.has_value());
+        EXPECT_EQ(stream->commands.size(), (pngBytes + 3071) / 3072);
+        EXPECT_EQ(testing::decodeBase64(joinChunks(*stream)), png);
+    }
+}
+
 TEST(KittyPicture, NothingIsSentWithoutRoom) {
     for (const TerminalSize& size : {TerminalSize{80, 1}, TerminalSize{0, 24}, TerminalSize{-5, -5}})
         EXPECT_EQ(kittyShowPicture(testing::wireframeScreen(), size), "") << describe(size);
