@@ -32,7 +32,8 @@ PixelArea kittyPictureArea(const TerminalSize& size);
 // Cursor home, then the picture at the largest 4:3 block of cells above the
 // last row; the cursor stays at the top left. Empty when nothing fits.
 std::string kittyShowPicture(const GraphicsScreen& screen, const TerminalSize& size);
-// The same for the screen's PNG bytes, made already.
+// The same for PNG bytes made already (at kittyPictureArea(size), so that
+// the terminal scales nothing).
 std::string kittyShowPng(const std::vector<std::uint8_t>& png, const TerminalSize& size);
 
 // Deletes the picture and frees its data in the terminal.
