@@ -89,7 +89,7 @@ bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale) {
     if (scale < 1 || scale > maxScale) throw std::invalid_argument("PNG scale must be 1 to 8");
     const int width = GraphicsScreen::width * scale;
-    const int height = scale == 1 ? GraphicsScreen::height : 240 * scale;
+    const int height = scale == 1 ? GraphicsScreen::height : GraphicsScreen::shownHeight * scale;
     const std::size_t rowBytes = static_cast<std::size_t>(width / pixelsPerByte);
 
     std::vector<std::uint8_t> packed(rowBytes * GraphicsScreen::height);
