@@ -30,14 +30,10 @@ std::array<std::uint8_t, TextScreen::rows * TextScreen::columns> textCodes;
 
 const char* nameOf(Display display) {
     switch (display) {
-        case Display::Text:
-            return "text";
-        case Display::Picture:
-            return "picture";
-        case Display::EndedBlank:
-            return "ended-blank";
-        case Display::EndedOnText:
-            return "ended-text";
+        case Display::Text: return "text";
+        case Display::Picture: return "picture";
+        case Display::EndedBlank: return "ended-blank";
+        case Display::EndedOnText: return "ended-text";
     }
     return "text";
 }
