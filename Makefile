@@ -91,7 +91,7 @@ readme-screenshot: programs
 # it as well.
 WEB_SITE ?= build-web
 WEB_PORT ?= 8000
-.PHONY: web web-site serve-web
+.PHONY: web web-site serve-web web-icons
 
 web:
 	$(MAKE) --no-print-directory ARCH=wasm web-site
@@ -106,3 +106,10 @@ web-site: $(BUILD_DIR)/CMakeCache.txt
 
 serve-web: web
 	cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# The page's icons: the picture of seed 1 at 7 levels, its middle square
+# (needs imagemagick).
+web-icons: programs
+	./$(BUILD_DIR)/landscape-render --seed 1 --levels 7 --png $(BUILD_DIR)/icon-source.png --scale 2
+	convert $(BUILD_DIR)/icon-source.png -crop 480x480+80+0 +repage -filter point -resize 512x512 -strip PNG8:web/page/icon-512.png
+	convert $(BUILD_DIR)/icon-source.png -crop 480x480+80+0 +repage -filter box -resize 192x192 -strip web/page/icon-192.png
