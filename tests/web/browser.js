@@ -56,8 +56,10 @@ function findProgram(...names) {
   return execFileSync('sh', ['-c', names.map((name) => `command -v ${name}`).join(' || ')], { encoding: 'utf8' }).trim();
 }
 
-// Chromium or Firefox through puppeteer: its own pages, each with the
-// errors it raised.
+// Chromium or Firefox through puppeteer. One tab serves every page in
+// turn (a new tab costs more than the page's load); a page closed goes to
+// about:blank, so that the next one is loaded afresh, not reached by a
+// change of its hash. Each page has the errors it raised.
 async function launchPuppeteer(engine) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `landscape-${engine}-`));
   let options;
@@ -72,15 +74,30 @@ async function launchPuppeteer(engine) {
                 userDataDir: profile };
   }
   const browser = await puppeteer.launch(options);
+  let tab = null;
   return {
     engine,
     puppeteer: browser,
     async newPage() {
-      const page = await browser.newPage();
-      page.engine = engine;
-      page.errors = [];
-      page.on('pageerror', (error) => page.errors.push(error.message));
-      return page;
+      if (!tab) {
+        tab = await browser.newPage();
+        tab.engine = engine;
+        tab.on('pageerror', (error) => tab.errors.push(error.message));
+        // A viewport set again as it is costs Firefox a resize.
+        const setViewport = tab.setViewport.bind(tab);
+        let viewport = null;
+        tab.setViewport = async (wanted) => {
+          if (JSON.stringify(wanted) === viewport) return;
+          await setViewport(wanted);
+          viewport = JSON.stringify(wanted);
+        };
+        tab.close = () => tab.goto('about:blank');
+      }
+      tab.errors = [];
+      tab.removeAllListeners('request');
+      tab.removeAllListeners('console');
+      tab.removeAllListeners('requestfailed');
+      return tab;
     },
     async close() {
       await browser.close();

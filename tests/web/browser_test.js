@@ -540,7 +540,7 @@ const tests = {
   // clear message when it cannot start: its file missing, or the page
   // opened from the disk.
   async sayWhatHappens(browser, url) {
-    const slow = await serve(siteFolder, { slow: { 'landscape-web.wasm': 1500 } });
+    const slow = await serve(siteFolder, { slow: { 'landscape-web.wasm': 800 } });
     let page = await openPage(browser, slow.url, { wait: false });
     await page.waitForFunction(() => document.getElementById('status').offsetHeight > 0);
     assert.match(await page.evaluate(() => document.getElementById('status').textContent), /Loading/);
@@ -576,6 +576,7 @@ const tests = {
       await page.setJavaScriptEnabled(false);
       await page.goto(url);
       const shown = await page.evaluate(() => document.body.innerText);
+      await page.setJavaScriptEnabled(true);
       assert.match(shown, /allow JavaScript/, 'no word for a browser without JavaScript');
       assert.doesNotMatch(shown, /Loading/, 'without JavaScript the page says it is loading');
       await page.close();

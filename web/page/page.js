@@ -6,7 +6,8 @@
 (() => {
   const cellWidth = 8;          // the font's glyphs
   const cellHeight = 16;
-  const typingDelayMs = 25;     // between the keys a link types
+  const typingDelayMs = 25;     // between the keys a link types,
+  const typingTimeMs = 1000;    // but a long link types in about a second
   const toldForMs = 4000;       // how long "Copied" and the like stay
   const ringWidth = 4;          // CSS pixels kept clear around a canvas for the focus ring
   const longestSeedInName = 64; // characters of each answer a file name keeps
@@ -497,9 +498,11 @@
   // Types each answer and Enter, one key at a time, as a person would.
   async function typeLink(link) {
     const run = runNumber;
+    const keys = link.reduce((count, answer) => count + answer.length + 1, 0);
+    const delay = Math.min(typingDelayMs, typingTimeMs / keys);
     for (const answer of link) {
       for (const code of [...answer, 13]) {
-        await pause(typingDelayMs);
+        await pause(delay);
         if (run !== runNumber || !program || ended()) return;
         press([code, false]);
       }
