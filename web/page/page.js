@@ -592,10 +592,13 @@
     fileName,
   };
 
-  // The served page keeps its own files for offline use; a page opened from
-  // a file has no service worker.
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  // The served page keeps its own files for offline use, once it runs (the
+  // worker's start would slow the first load); a page opened from a file has
+  // no service worker.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    }
   }
 
   body.dataset.display = 'loading';
@@ -614,6 +617,9 @@
     })
     .then(() => {
       startFromAddress();
-      setTimeout(() => { if (program) program._landscape_warm_up(); }, 0);
+      setTimeout(() => {
+        if (program) program._landscape_warm_up();
+        keepForOffline();
+      }, 0);
     }, (error) => fail(failureMessage(error)));
 })();
