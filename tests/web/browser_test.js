@@ -708,17 +708,18 @@ const tests = {
 
   // The page in one file, copied alone to a folder and opened from the
   // disk, runs as the site does, under a policy that names its scripts by
-  // their hashes, and asks nothing of any network. The served page opens
-  // again with its server gone, and can be installed.
-  async keepOffline(browser) {
+  // their hashes, and asks nothing of any network.
+  async singleFile(browser) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'landscape-kept-'));
     fs.copyFileSync(path.join(siteFolder, 'landscape.html'), path.join(folder, 'landscape.html'));
     const fileUrl = `file://${path.join(folder, 'landscape.html')}`;
-    let page = await browser.newPage();
+    const page = await browser.newPage();
     const asked = [];
-    page.on('request', (request) => asked.push(request.url()));
     const blocked = [];
-    page.on('console', (message) => { if (/Content Security Policy/.test(message.text())) blocked.push(message.text()); });
+    if (page.on) {
+      page.on('request', (request) => asked.push(request.url()));
+      page.on('console', (message) => { if (/Content.Security.Policy/i.test(message.text())) blocked.push(message.text()); });
+    }
     await page.setViewport({ width: 1000, height: 640 });
     await page.goto(linkTo(fileUrl, '59', '6'));
     await checkRun(page, '59', '6', 'the single file');
@@ -728,9 +729,12 @@ const tests = {
     assert.deepStrictEqual(blocked, [], 'the single file broke its own policy');
     await page.close();
     fs.rmSync(folder, { recursive: true, force: true });
+  },
 
+  // The served page can be installed, and opens again with its server gone.
+  async servedOffline(browser) {
     const served = await serve(siteFolder);
-    page = await openPage(browser, served.url);
+    const page = await openPage(browser, served.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
     const session = await page.createCDPSession();
     const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
@@ -743,12 +747,12 @@ const tests = {
   },
 };
 
-// What each engine runs: Firefox and WebKit give no installability check
-// or downloads to puppeteer, and WebKit's driver no device emulation.
+// What each engine runs: only Chromium tells whether a page can be
+// installed, and WebKit's driver emulates no phone.
 const skipped = {
   chromium: [],
-  firefox: ['keepOffline'],
-  webkit: ['keepOffline', 'phoneScreen'],
+  firefox: ['servedOffline'],
+  webkit: ['servedOffline', 'phoneScreen'],
 };
 
 (async () => {
