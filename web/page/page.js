@@ -108,8 +108,8 @@
     return lines;
   }
 
-  // The room for the screens in device pixels, measured as the page is laid
-  // out now (with the bar and the hint in place).
+  // The room for the screens in CSS pixels, clear of the focus ring,
+  // measured as the page is laid out now (with the bar and the hint in place).
   function room() {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, screenArea.clientWidth - 2 * ringWidth);
@@ -117,7 +117,7 @@
     return { ratio, width, height };
   }
 
-  // Shows the canvas at `scale` of its pixels per device pixel, smoothed
+  // Shows each of the canvas's pixels as `scale` device pixels, smoothed
   // unless the scale is whole.
   function place(canvas, scale, ratio) {
     canvas.classList.toggle('smooth', !Number.isInteger(scale));
