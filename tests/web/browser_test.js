@@ -547,6 +547,7 @@ const tests = {
     assert.strictEqual(await display(page), 'loading', 'the program ran before its file came');
     await typeLine(page, '1');
     await typeLine(page, '7');
+    assert.strictEqual(await display(page), 'loading', 'the program ran before the keys were typed');
     await checkRun(page, '1', '7', 'keys typed while loading');
     await page.close();
     await slow.close();
