@@ -489,6 +489,16 @@ const tests = {
       assert.strictEqual(text.rows[10], 'Random Number Seed? 59', `a composition ${inputAfterEnd ? 'ending before' : 'ending after'} its input`);
       await page.keyboard.press('Escape');
     }
+    // Chromium's own input method, as a phone's keyboard drives it.
+    if (engine === 'chromium') {
+      const session = await page.createCDPSession();
+      await session.send('Input.imeSetComposition', { text: '5', selectionStart: 1, selectionEnd: 1 });
+      await session.send('Input.imeSetComposition', { text: '59', selectionStart: 2, selectionEnd: 2 });
+      await session.send('Input.insertText', { text: '59' });
+      assert.strictEqual((await readText(page)).rows[10], 'Random Number Seed? 59', "Chromium's input method");
+      await page.keyboard.press('Escape');
+      await session.detach();
+    }
     // A paste of two lines answers both prompts. (Firefox makes the event's
     // data from dataType and data, the others take a DataTransfer.)
     await page.evaluate(() => {
