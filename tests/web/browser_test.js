@@ -314,7 +314,10 @@ const tests = {
     await typeLine(page, '59');
     await typeLine(page, '6');
     await checkRun(page, '59', '6', 'a typed run');
-    assert.strictEqual(await page.evaluate(() => location.href), `${url}#seed=59&levels=6`, 'the address after a typed run');
+    const address = `${url}#seed=59&levels=6`;
+    await page.waitForFunction((wanted) => location.href === wanted, { timeout: 2000 }, address)
+      .catch(() => {});
+    assert.strictEqual(await page.evaluate(() => location.href), address, 'the address after a typed run');
     assert.strictEqual(await page.evaluate(() => history.length), entries, 'the address was pushed, not replaced');
     await page.keyboard.press('x');
     await pressAnyKeyForNewRun(page);
@@ -599,10 +602,14 @@ const tests = {
   // by its seed and levels.
   async screenReaders(browser, url) {
     const page = await openPage(browser, url);
-    const said = () => page.evaluate(() => {
-      const region = document.getElementById('said');
-      return { live: region.getAttribute('aria-live'), lines: Array.from(region.children, (line) => line.textContent) };
-    });
+    // The page reads the screen out once the frame is shown.
+    const said = async () => {
+      await pause(100);
+      return page.evaluate(() => {
+        const region = document.getElementById('said');
+        return { live: region.getAttribute('aria-live'), lines: Array.from(region.children, (line) => line.textContent) };
+      });
+    };
     const before = await said();
     assert.strictEqual(before.live, 'polite');
     assert.ok(before.lines.includes('Random Number Seed?'), `no prompt in ${JSON.stringify(before.lines)}`);
@@ -612,13 +619,15 @@ const tests = {
     await typeLine(page, '8');
     await waitForDisplay(page, 'ended-text');
     const after = (await said()).lines;
-    for (const line of ['12345', 'NUMBER OF LEVELS?', 'Error 9  at pgm-ctr: 0']) {
-      assert.ok(after.includes(line), `"${line}" not in ${JSON.stringify(after)}`);
+    // (A prompt answered before the page read it out comes with its answer.)
+    for (const text of ['12345', 'NUMBER OF LEVELS?', 'Error 9  at pgm-ctr: 0']) {
+      assert.ok(after.some((line) => line.includes(text)), `"${text}" not in ${JSON.stringify(after)}`);
     }
     await page.keyboard.press('Enter');
     await typeLine(page, '59');
     await typeLine(page, '3');
     await waitForDisplay(page, 'picture');
+    await said();
     const name = await page.evaluate(() => document.getElementById('picture').getAttribute('aria-label'));
     assert.match(name, /seed "59", levels "3"/, `the picture's text alternative: ${name}`);
     await page.close();

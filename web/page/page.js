@@ -34,6 +34,7 @@
   let runNumber = 0;       // a link's typing stops when a new run starts
   let waiting = [];        // keys typed before the program runs
   let announced = [];      // each text row as the log last gave it
+  let describedDisplay = null;  // the display the log last spoke of
   let enterTime = null;    // when the Enter that may start the picture came
   let titleShown = false;
   let toldTimer = null;
@@ -270,25 +271,40 @@
     return `Landscape picture: seed "${seed}", levels "${levels}"`;
   }
 
+  // What the picture need not wait for: the address, the picture's name and
+  // what screen readers read, done once the frame is shown, for the run as
+  // it stands then.
+  function afterFrame(work) {
+    requestAnimationFrame(() => setTimeout(work, 0));
+  }
+
+  function describe() {
+    if (!program) return;
+    const display = body.dataset.display;
+    const lines = answers();
+    if (lines.length >= 2 && (display === 'picture' || display === 'ended-blank')) {
+      showAddress(pictureLink(lines));
+      pictureCanvas.setAttribute('aria-label', pictureName(lines));
+    }
+    if (display !== 'ended-blank') announceText();
+    if (display === describedDisplay) return;
+    describedDisplay = display;
+    if (display === 'picture') say(`${pictureName(lines)}. Any key ends it.`);
+    if (display === 'ended-blank' || display === 'ended-text') say('The run is over: a key starts a new one.');
+  }
+
   function show() {
     const display = program.UTF8ToString(program._landscape_display());
-    const shownBefore = body.dataset.display;
     body.dataset.display = display;
     const lines = answers();
     const withPicture = lines.length >= 2 && (display === 'picture' || display === 'ended-blank');
     // The bar first: the screens are fitted into the room it leaves.
     bar.hidden = !(withPicture || display === 'ended-text');
     for (const id of ['link', 'copy', 'png', 'mesh']) document.getElementById(id).hidden = !withPicture;
-    if (withPicture) {
-      const link = pictureLink(lines);
-      linkField.value = link;
-      showAddress(link);
-      pictureCanvas.setAttribute('aria-label', pictureName(lines));
-    }
+    if (withPicture) linkField.value = pictureLink(lines);
     // The text canvas keeps the text screen as it stood when the picture
     // replaced it.
     drawText(display === 'ended-blank');
-    if (display !== 'ended-blank') announceText();
     if (display === 'picture') {
       const drawStart = performance.now();
       drawPicture();
@@ -299,10 +315,7 @@
         requestAnimationFrame(() => { body.dataset.pictureMs = (performance.now() - from).toFixed(1); });
       }
     }
-    if (display !== shownBefore) {
-      if (display === 'picture') say(`${pictureName(lines)}. Any key ends it.`);
-      if (display === 'ended-blank' || display === 'ended-text') say('The run is over: a key starts a new one.');
-    }
+    afterFrame(describe);
     // For the benchmark: the first frame with the title, and with each picture.
     if (!titleShown) {
       titleShown = true;
@@ -324,6 +337,7 @@
   function startRun() {
     runNumber += 1;
     announced = [];
+    describedDisplay = null;
     said.replaceChildren();
     program._landscape_start();
     show();
