@@ -88,10 +88,13 @@ readme-screenshot: programs
 # The web page (web/): `make web` builds it with emscripten (in build-wasm/)
 # and puts its static files in build-web/; `make serve-web` serves that
 # folder on http://127.0.0.1:$(WEB_PORT)/ only. Any static web server serves
-# it as well.
+# it as well. `make web-test` runs the browser test in chromium, firefox-esr
+# and WebKitGTK (or the engines in WEB_ENGINES) against the native batch
+# tool in build/, screenshots in build-wasm/browser-screenshots/.
 WEB_SITE ?= build-web
 WEB_PORT ?= 8000
-.PHONY: web web-site serve-web
+WEB_ENGINES ?=
+.PHONY: web web-site serve-web web-icons web-test
 
 web:
 	$(MAKE) --no-print-directory ARCH=wasm web-site
@@ -106,3 +109,15 @@ web-site: $(BUILD_DIR)/CMakeCache.txt
 
 serve-web: web
 	cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+web-test: web
+	$(MAKE) --no-print-directory ARCH= EXTENDED= COMPILER= BUILD_DIR=build programs
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	tests/web/run_engines.sh $(WEB_SITE) build/landscape-render build-wasm/browser-screenshots $(WEB_ENGINES)
+
+# The page's icons: the picture of seed 1 at 7 levels, its middle square
+# (needs imagemagick).
+web-icons: programs
+	./$(BUILD_DIR)/landscape-render --seed 1 --levels 7 --png $(BUILD_DIR)/icon-source.png --scale 2
+	convert $(BUILD_DIR)/icon-source.png -crop 480x480+80+0 +repage -filter point -resize 512x512 -strip PNG8:web/page/icon-512.png
+	convert $(BUILD_DIR)/icon-source.png -crop 480x480+80+0 +repage -filter box -resize 192x192 -strip web/page/icon-192.png

@@ -109,6 +109,7 @@ const std::string& Console::readLine() {
             while (!inputLine.empty()) eraseLastCharacter();
         } else if (key.code == char_code::enter) {
             screen.cursorVisible = false;
+            enteredLines_.push_back(inputLine);
             return inputLine;
         }
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "numbers/extended.h"
 #include "screens/keys.h"
@@ -50,6 +51,9 @@ public:
     Screens screens() const { return {screen, graphics_}; }
     // Acts on a pending break request: lowers it, empties the queue, ends.
     void actOnBreakRequest();
+    // Every line ended with Enter in this run, in order, as readLine gave it:
+    // what a link to this run's picture types again.
+    const std::vector<std::string>& enteredLines() const { return enteredLines_; }
 
 private:
     void collectInput() { platform_.collectInput(keys, breakRequest); }
@@ -60,6 +64,7 @@ private:
     Platform& platform_;
     const GraphicsScreen& graphics_;
     std::function<void()> spareWork_;
+    std::vector<std::string> enteredLines_;
 };
 
 }  // namespace landscape

@@ -13,7 +13,6 @@ namespace landscape {
 namespace {
 
 constexpr int maxScale = 8;
-constexpr int displayHeight = 240;  // the screen's 200 rows as tall as a 4:3 display shows them
 constexpr int bitsPerPixel = 2;
 constexpr int pixelsPerByte = 8 / bitsPerPixel;
 
@@ -91,11 +90,12 @@ bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale) {
     if (scale < 1 || scale > maxScale) throw std::invalid_argument("PNG scale must be 1 to 8");
     return encodePng(screen, GraphicsScreen::width * scale,
-                     scale == 1 ? GraphicsScreen::height : displayHeight * scale);
+                     scale == 1 ? GraphicsScreen::height : GraphicsScreen::shownHeight * scale);
 }
 
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int width, int height) {
-    if (width < 1 || width > maxScale * GraphicsScreen::width || height < 1 || height > maxScale * displayHeight) {
+    if (width < 1 || width > maxScale * GraphicsScreen::width || height < 1 ||
+        height > maxScale * GraphicsScreen::shownHeight) {
         throw std::invalid_argument("PNG size beyond 2560 x 1920");
     }
     const std::size_t rowBytes = static_cast<std::size_t>((width + pixelsPerByte - 1) / pixelsPerByte);

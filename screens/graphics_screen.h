@@ -10,6 +10,9 @@ namespace landscape {
 struct GraphicsScreen {
     static constexpr int width = 320;
     static constexpr int height = 200;
+    // The display showed the screen at 4:3: its 200 rows as tall as 240 of
+    // its pixels are wide.
+    static constexpr int shownHeight = 240;
 
     bool showing = false;  // set once the display has switched to this screen
     // Colour index 0..3 of each pixel, row by row from the top left.

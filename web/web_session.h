@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "program/program_end.h"
@@ -38,6 +39,8 @@ public:
     // The picture as drawn so far; the grid as grown (both also after the end).
     const GraphicsScreen& graphics() const { return run_->graphics; }
     const HeightGrid& grid() const { return run_->grid; }
+    // The lines typed so far, each as the console's line editor took it.
+    const std::vector<std::string>& answers() const { return run_->console.enteredLines(); }
     // How the run ended, once it has.
     const std::optional<ProgramEnd>& end() const { return end_; }
 

@@ -23,7 +23,7 @@ inline constexpr std::size_t kittyChunkBytes = 4096;
 
 // The largest image sent; a larger block of cells is left to the terminal to fill.
 inline constexpr int kittyWidest = 8 * GraphicsScreen::width;
-inline constexpr int kittyTallest = 8 * 240;
+inline constexpr int kittyTallest = 8 * GraphicsScreen::shownHeight;
 
 // The image's size in `size`: the pixels of the block of cells it is
 // placed on (fitPictureCells), within kittyWidest x kittyTallest.

@@ -46,6 +46,7 @@ struct SessionCase {
     const char* name;
     const char* answers;  // with Enter as \r
     Display display;
+    std::vector<std::string> lines;  // the answers as the line editor took them
 };
 
 class KeyByKeyTest : public ::testing::TestWithParam<SessionCase> {};
@@ -59,6 +60,7 @@ TEST_P(KeyByKeyTest, EndsAsTheRunWithEveryKeyTypedAhead) {
         session.type(key);
     }
     EXPECT_EQ(session.display(), c.display);
+    EXPECT_EQ(session.answers(), c.lines);
     const TypedAheadRun reference(c.answers);
     EXPECT_EQ(reference.platform->pictureShowing(), c.display == Display::Picture);
     EXPECT_EQ(session.graphics().pixels, reference.run->graphics.pixels);
@@ -69,13 +71,19 @@ TEST_P(KeyByKeyTest, EndsAsTheRunWithEveryKeyTypedAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, KeyByKeyTest,
-                         ::testing::Values(SessionCase{"SevenLevels", "1\r7\r", Display::Picture},
-                                           SessionCase{"ThreeLevels", "59\r3\r", Display::Picture},
+                         ::testing::Values(SessionCase{"SevenLevels", "1\r7\r", Display::Picture, {"1", "7"}},
+                                           SessionCase{"ThreeLevels", "59\r3\r", Display::Picture, {"59", "3"}},
                                            SessionCase{"EditedFlat",
                                                        "x\x1b"
-                                                       "7640\r0\r",
-                                                       Display::Picture},
-                                           SessionCase{"ErrorStop", "9\r8\r", Display::EndedOnText}),
+                                                       "7640\r00\b\r",
+                                                       Display::Picture,
+                                                       {"7640", "0"}},
+                                           SessionCase{"ErrorStop", "9\r8\r", Display::EndedOnText, {"9", "8"}},
+                                           SessionCase{"WhileTheSeedIsTyped",
+                                                       "5\x1b"
+                                                       "12",
+                                                       Display::Text,
+                                                       {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebSessionTest, AKeyAfterThePictureEndsTheRunAndLaterKeysAreIgnored) {

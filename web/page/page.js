@@ -1,38 +1,43 @@
 'use strict';
 // The page around the program: draws its text screen and its picture on two
 // canvases, turns the browser's keys into the program's keys, types the
-// answers a link carries, and offers the picture's link and downloads.
+// answers a link carries, offers the picture's link and downloads, and says
+// what is happening while the program loads or when it cannot run.
 (() => {
-  const columns = 80;
-  const rows = 25;
-  const cellWidth = 8;
+  const cellWidth = 8;          // the font's glyphs
   const cellHeight = 16;
-  const pictureWidth = 320;
-  const pictureHeight = 200;
-  const shownHeight = 240;    // the picture's height at the display's 4:3
-  const maxLineLength = 255;  // the longest answer the program takes
-  const typingDelayMs = 25;    // between the keys a link types
-  const displays = ['text', 'picture', 'ended-blank', 'ended-text'];
+  const typingDelayMs = 25;     // between the keys a link types,
+  const typingTimeMs = 1000;    // but a long link types in about a second
+  const toldForMs = 4000;       // how long "Copied" and the like stay
+  const ringWidth = 4;          // CSS pixels kept clear around a canvas for the focus ring
+  const longestSeedInName = 64; // characters of each answer a file name keeps
+  const longestLevelsInName = 16;
 
   const body = document.body;
   const screenArea = document.getElementById('screen');
+  const status = document.getElementById('status');
   const textCanvas = document.getElementById('text');
   const pictureCanvas = document.getElementById('picture');
   const keyboard = document.getElementById('keyboard');
   const bar = document.getElementById('bar');
   const linkField = document.getElementById('link');
+  const told = document.getElementById('told');
+  const said = document.getElementById('said');
   const textContext = textCanvas.getContext('2d');
   const pictureContext = pictureCanvas.getContext('2d');
 
-  let program = null;      // the WebAssembly module
+  let program = null;      // the WebAssembly module, once it runs
+  let sizes = null;        // the screens' sizes, as the program has them
   let glyphs = null;       // 16 bytes of rows for each character code
   let palette = null;      // RGBA of the four picture colours
   let textColours = null;  // RGBA of the text's foreground and background
   let runNumber = 0;       // a link's typing stops when a new run starts
-  let lines = [];          // the answers as the program's line editor took them
-  let line = '';
+  let waiting = [];        // keys typed before the program runs
+  let announced = [];      // each text row as the log last gave it
+  let describedDisplay = null;  // the display the log last spoke of
   let enterTime = null;    // when the Enter that may start the picture came
   let titleShown = false;
+  let toldTimer = null;
 
   // The font: a PSF (version 1) console font, 8 pixels wide, with its table
   // of Unicode code points, so that each character code finds its glyph.
@@ -65,36 +70,83 @@
     return table;
   }
 
+  // The single-file page carries the font in a data block; the site has it
+  // as a file beside the page.
+  function loadFont() {
+    const inlined = document.getElementById('font');
+    if (inlined) return Promise.resolve(Uint8Array.from(atob(inlined.textContent.trim()), (c) => c.charCodeAt(0)).buffer);
+    return fetch('Lat15-Terminus16.psf').then((response) => {
+      if (!response.ok) throw new Error(`the font: ${response.status} ${response.statusText}`);
+      return response.arrayBuffer();
+    });
+  }
+
   function rgba(bytes, index) {
     return (255 << 24 | bytes[index + 2] << 16 | bytes[index + 1] << 8 | bytes[index]) >>> 0;
   }
 
-  function readColours() {
+  function readProgram() {
     const heap = program.HEAPU8;
     const at = program._landscape_palette();
     palette = new Uint32Array(4);
     for (let i = 0; i < 4; ++i) palette[i] = rgba(heap, at + 3 * i);
     const text = program._landscape_text_colours();
     textColours = [rgba(heap, text), rgba(heap, text + 3)];
+    sizes = {
+      columns: program._landscape_text_columns(),
+      rows: program._landscape_text_rows(),
+      pictureWidth: program._landscape_picture_width(),
+      pictureHeight: program._landscape_picture_height(),
+      shownHeight: program._landscape_picture_shown_height(),
+    };
+    textCanvas.width = sizes.columns * cellWidth;
+    textCanvas.height = sizes.rows * cellHeight;
   }
 
-  // The largest whole scale that fits (in device pixels, so that each of
-  // the canvas's pixels is whole screen pixels: crisp); a screen too small
-  // for scale 1 gets the canvas shrunk to fit, smoothed, which keeps thin
-  // strokes readable. Returns the whole scale.
-  function fit(canvas, width, height) {
+  function answers() {
+    const lines = [];
+    for (let i = 0; i < program._landscape_answer_count(); ++i) lines.push(program.UTF8ToString(program._landscape_answer(i)));
+    return lines;
+  }
+
+  // The room for the screens in CSS pixels, clear of the focus ring,
+  // measured as the page is laid out now (with the bar and the hint in place).
+  function room() {
     const ratio = window.devicePixelRatio || 1;
-    const room = Math.min(screenArea.clientWidth * ratio / width, screenArea.clientHeight * ratio / height);
-    const shown = room >= 1 ? Math.floor(room) : room;
-    canvas.classList.toggle('shrunk', room < 1);
-    canvas.style.width = `${width * shown / ratio}px`;
-    canvas.style.height = `${height * shown / ratio}px`;
-    return Math.max(1, Math.floor(room));
+    const width = Math.max(1, screenArea.clientWidth - 2 * ringWidth);
+    const height = Math.max(1, screenArea.clientHeight - 2 * ringWidth);
+    return { ratio, width, height };
+  }
+
+  // Shows each of the canvas's pixels as `scale` device pixels, smoothed
+  // unless the scale is whole.
+  function place(canvas, scale, ratio) {
+    canvas.classList.toggle('smooth', !Number.isInteger(scale));
+    canvas.style.width = `${canvas.width * scale / ratio}px`;
+    canvas.style.height = `${canvas.height * scale / ratio}px`;
+  }
+
+  // The largest whole scale in device pixels that fits, so that each pixel
+  // is whole screen pixels: crisp. A room too small for scale 1 gets the
+  // canvas shrunk to fit, smoothed, which keeps thin strokes readable.
+  function fittingScale(width, height) {
+    const { ratio, width: roomWidth, height: roomHeight } = room();
+    const fits = Math.min(roomWidth * ratio / width, roomHeight * ratio / height);
+    return { ratio, fits, whole: fits >= 1 ? Math.floor(fits) : fits };
+  }
+
+  // The text keeps whole scales too, but where the room is narrower than
+  // the text at one of its pixels per CSS pixel (a phone), it fills the room
+  // instead: a whole scale would leave it a fraction of the width there.
+  function fitText() {
+    const { ratio, fits, whole } = fittingScale(textCanvas.width, textCanvas.height);
+    place(textCanvas, fits < ratio ? fits : whole, ratio);
   }
 
   function drawText(blank) {
-    fit(textCanvas, columns * cellWidth, rows * cellHeight);
-    const image = textContext.createImageData(columns * cellWidth, rows * cellHeight);
+    fitText();
+    const { columns, rows } = sizes;
+    const image = textContext.createImageData(textCanvas.width, textCanvas.height);
     const pixels = new Uint32Array(image.data.buffer);
     const [foreground, background] = textColours;
     pixels.fill(background);
@@ -128,16 +180,20 @@
     textContext.putImageData(image, 0, 0);
   }
 
-  // 320K x 240K: each pixel K wide, and output row r shows picture row
-  // floor(r * 200 / 240K), the shape the picture has on a 4:3 display.
+  // W x H' for H' = the shown height: each pixel K wide, and output row r
+  // shows picture row floor(r * H / H'K), the shape the picture has on its
+  // 4:3 display.
   function drawPicture() {
-    const scale = fit(pictureCanvas, pictureWidth, shownHeight);
+    const { pictureWidth, pictureHeight, shownHeight } = sizes;
+    const { ratio, whole } = fittingScale(pictureWidth, shownHeight);
+    const scale = Math.max(1, Math.floor(whole));
     const width = pictureWidth * scale;
     const height = shownHeight * scale;
     if (pictureCanvas.width !== width || pictureCanvas.height !== height) {
       pictureCanvas.width = width;
       pictureCanvas.height = height;
     }
+    place(pictureCanvas, whole / scale, ratio);
     const source = program.HEAPU8.subarray(program._landscape_pixels(),
                                            program._landscape_pixels() + pictureWidth * pictureHeight);
     const image = pictureContext.createImageData(width, height);
@@ -157,14 +213,95 @@
     pictureContext.putImageData(image, 0, 0);
   }
 
-  function pictureLink() {
-    const answers = `seed=${encodeURIComponent(lines[0])}&levels=${encodeURIComponent(lines[1])}`;
-    return `${location.origin}${location.pathname}#${answers}`;
+  // The page itself, as the address bar has it, without a link's answers.
+  function pageAddress() {
+    return location.href.replace(/#.*$/, '');
+  }
+
+  function pictureLink([seed, levels]) {
+    return `${pageAddress()}#seed=${encodeURIComponent(seed)}&levels=${encodeURIComponent(levels)}`;
+  }
+
+  // The address bar names the picture shown, so that the address is its link.
+  function showAddress(address) {
+    if (location.href === address) return;
+    try {
+      history.replaceState(history.state, '', address);
+    } catch (error) {
+      // a page whose address cannot change (a sandboxed frame) keeps its own
+    }
+  }
+
+  // The text rows for screen readers: each row once it shows, and once more
+  // when it is complete (the answer after its prompt); the row being typed
+  // in is not read again at every key.
+  function screenRows() {
+    const { columns, rows } = sizes;
+    const codes = program.HEAPU8.subarray(program._landscape_text(), program._landscape_text() + rows * columns);
+    const lines = [];
+    for (let row = 0; row < rows; ++row) {
+      lines.push(String.fromCharCode(...codes.subarray(row * columns, (row + 1) * columns)).trimEnd());
+    }
+    return lines;
+  }
+
+  function say(...lines) {
+    for (const line of lines) {
+      const entry = document.createElement('div');
+      entry.textContent = line;
+      said.append(entry);
+    }
+  }
+
+  function announceText() {
+    const cursor = program._landscape_cursor();
+    const typingRow = cursor === 0 ? -1 : (cursor >> 8) - 1;
+    const lines = [];
+    screenRows().forEach((text, row) => {
+      const before = announced[row] ?? '';
+      if (text === before || (row === typingRow && before !== '')) return;
+      const news = before !== '' && text.startsWith(before) ? text.slice(before.length).trim() : text.trim();
+      announced[row] = text;
+      if (news !== '') lines.push(news);
+    });
+    say(...lines);
+  }
+
+  function pictureName([seed, levels]) {
+    return `Landscape picture: seed "${seed}", levels "${levels}"`;
+  }
+
+  // What the picture need not wait for: the address, the picture's name and
+  // what screen readers read, done once the frame is shown, for the run as
+  // it stands then.
+  function afterFrame(work) {
+    requestAnimationFrame(() => setTimeout(work, 0));
+  }
+
+  function describe() {
+    if (!program) return;
+    const display = body.dataset.display;
+    const lines = answers();
+    if (lines.length >= 2 && (display === 'picture' || display === 'ended-blank')) {
+      showAddress(pictureLink(lines));
+      pictureCanvas.setAttribute('aria-label', pictureName(lines));
+    }
+    if (display !== 'ended-blank') announceText();
+    if (display === describedDisplay) return;
+    describedDisplay = display;
+    if (display === 'picture') say(`${pictureName(lines)}. Any key ends it.`);
+    if (display === 'ended-blank' || display === 'ended-text') say('The run is over: a key starts a new one.');
   }
 
   function show() {
-    const display = displays[program._landscape_display()];
+    const display = program.UTF8ToString(program._landscape_display());
     body.dataset.display = display;
+    const lines = answers();
+    const withPicture = lines.length >= 2 && (display === 'picture' || display === 'ended-blank');
+    // The bar first: the screens are fitted into the room it leaves.
+    bar.hidden = !(withPicture || display === 'ended-text');
+    for (const id of ['link', 'copy', 'png', 'mesh']) document.getElementById(id).hidden = !withPicture;
+    if (withPicture) linkField.value = pictureLink(lines);
     // The text canvas keeps the text screen as it stood when the picture
     // replaced it.
     drawText(display === 'ended-blank');
@@ -178,10 +315,7 @@
         requestAnimationFrame(() => { body.dataset.pictureMs = (performance.now() - from).toFixed(1); });
       }
     }
-    const withPicture = lines.length === 2 && (display === 'picture' || display === 'ended-blank');
-    bar.hidden = !(withPicture || display === 'ended-text');
-    for (const id of ['link', 'copy', 'png', 'mesh']) document.getElementById(id).hidden = !withPicture;
-    if (withPicture) linkField.value = pictureLink();
+    afterFrame(describe);
     // For the benchmark: the first frame with the title, and with each picture.
     if (!titleShown) {
       titleShown = true;
@@ -190,30 +324,11 @@
   }
 
   function ended() {
-    return program._landscape_end() !== 0;
-  }
-
-  // Follows the answers as the program's line editor takes them, for the
-  // picture's link.
-  function follow(code, extended) {
-    if (lines.length >= 2) return;
-    if ((extended && code === 75) || (!extended && code === 8)) {
-      line = line.slice(0, -1);
-    } else if (extended) {
-      // no other extended key edits the line
-    } else if (code >= 32 && code <= 126) {
-      if (line.length < maxLineLength) line += String.fromCharCode(code);
-    } else if (code === 27) {
-      line = '';
-    } else if (code === 13) {
-      lines.push(line);
-      line = '';
-    }
+    return program._landscape_ended() !== 0;
   }
 
   function type(code, extended) {
-    follow(code, extended);
-    if (code === 13 && !extended && lines.length === 2) enterTime = performance.now();
+    if (code === 13 && !extended && program._landscape_answer_count() === 1) enterTime = performance.now();
     const runStart = performance.now();
     program._landscape_type(code, extended ? 1 : 0);
     body.dataset.runMs = (performance.now() - runStart).toFixed(1);
@@ -221,19 +336,73 @@
 
   function startRun() {
     runNumber += 1;
-    lines = [];
-    line = '';
+    announced = [];
+    describedDisplay = null;
+    said.replaceChildren();
     program._landscape_start();
     show();
   }
 
+  // A key or a button starts the next run on the page itself, no longer
+  // the picture's link.
+  function startNewRun() {
+    showAddress(pageAddress());
+    startRun();
+  }
+
+  // Something the program cannot recover from: the page says so and stops.
+  function fail(message) {
+    program = null;
+    waiting = [];
+    body.dataset.display = 'failed';
+    bar.hidden = true;
+    status.textContent = message;
+  }
+
+  function failureMessage(error) {
+    if (typeof WebAssembly !== 'object') {
+      return 'This browser cannot run landscape: it has no WebAssembly. A current Firefox, Chrome, Edge or Safari runs it.';
+    }
+    if (location.protocol === 'file:') {
+      return 'landscape could not load its program: opened from a file, this page may not read the files beside it. ' +
+             'Open landscape.html instead (the whole page in one file), or serve the folder (make serve-web).';
+    }
+    // The module's own words about a file it could not fetch are for its
+    // developers: say which file.
+    const reason = error && error.message ? error.message : String(error);
+    const what = /wasm/i.test(reason) ? 'landscape-web.wasm did not load' : reason.replace(/ Build with .*$/, '');
+    return `landscape could not load its program (${what}). Check the connection and reload the page.`;
+  }
+
+  function press(key) {
+    if (!program) {
+      if (body.dataset.display === 'loading') waiting.push(key);
+      return;
+    }
+    try {
+      if (ended()) {
+        startNewRun();
+        return;
+      }
+      if (key === 'break') {
+        program._landscape_break();
+      } else {
+        type(key[0], key[1]);
+      }
+      show();
+    } catch (error) {
+      fail(`landscape stopped unexpectedly (${error.message}). Reload the page to start again.`);
+    }
+  }
+
   // The program's key for a browser key: [code, extended], 'break' for
-  // Ctrl+C, or null for keys the program does not see.
+  // Ctrl+C, or null for keys the program does not see (Tab moves the focus,
+  // as on any page).
   const extendedKeys = {
     ArrowLeft: 75, ArrowRight: 77, ArrowUp: 72, ArrowDown: 80, Home: 71, End: 79,
     PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
   };
-  const characterKeys = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+  const characterKeys = { Enter: 13, Backspace: 8, Escape: 27 };
   function keyOf(event) {
     if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'c' || event.key === 'C')) return 'break';
     if (event.ctrlKey || event.altKey || event.metaKey) return null;
@@ -246,92 +415,133 @@
     return null;
   }
 
-  function press(key) {
-    if (ended()) {
-      startRun();
-      return;
-    }
-    if (key === 'break') {
-      program._landscape_break();
-    } else {
-      type(key[0], key[1]);
-    }
-    show();
+  // The program has the keys while its screen has the focus (or nothing
+  // has); the link field and the buttons keep theirs.
+  function forTheProgram(event) {
+    return event.target === keyboard || event.target === body || event.target === document.documentElement;
   }
 
   document.addEventListener('keydown', (event) => {
-    if (!program || event.target === linkField) return;
+    if (!forTheProgram(event) || event.isComposing) return;
     const key = keyOf(event);
     if (key === null) return;
     event.preventDefault();
+    if (event.target !== keyboard) keyboard.focus();
     press(key);
   });
 
-  // On-screen keyboards send text, not keys: the hidden field takes it in.
-  // It holds one space, so that Backspace on it has something to erase.
-  function resetKeyboard() {
-    keyboard.value = ' ';
-    keyboard.setSelectionRange(1, 1);
-  }
-  keyboard.addEventListener('input', () => {
-    if (!program) return;
-    const value = keyboard.value;
-    resetKeyboard();
-    if (value.length === 0) {
-      press([8, false]);
-      return;
-    }
-    for (const character of value.slice(1)) {
+  // Text that comes whole (a phone's keyboard, a paste) is typed key by
+  // key; a line end is Enter.
+  function typeText(text) {
+    for (const character of text.replace(/\r\n?/g, '\n')) {
       const code = character.charCodeAt(0);
       if (character === '\n') press([13, false]);
       else if (code >= 32 && code <= 126) press([code, false]);
     }
-  });
-  screenArea.addEventListener('click', () => keyboard.focus());
+  }
 
-  // A link's answers, typed as keys, one by one, as a person would.
+  // On-screen keyboards send text, not keys: the hidden field takes it in.
+  // It holds one space, so that Backspace on it has something to erase.
+  // While a composing keyboard builds a word, the field keeps it; what the
+  // composition commits is typed once, at its end.
+  function resetKeyboard() {
+    keyboard.value = ' ';
+    keyboard.setSelectionRange(1, 1);
+  }
+  function takeKeyboardText() {
+    const value = keyboard.value;
+    resetKeyboard();
+    if (value.length === 0) press([8, false]);
+    else typeText(value.slice(1));
+  }
+  let composing = false;
+  keyboard.addEventListener('compositionstart', () => { composing = true; });
+  keyboard.addEventListener('compositionend', () => {
+    composing = false;
+    takeKeyboardText();
+  });
+  keyboard.addEventListener('input', (event) => {
+    if (composing || event.isComposing) return;
+    takeKeyboardText();
+  });
+  document.addEventListener('paste', (event) => {
+    if (!forTheProgram(event)) return;
+    event.preventDefault();
+    typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+  });
+  screenArea.addEventListener('click', () => {
+    delete body.dataset.hint;
+    keyboard.focus();
+  });
+
+  // What a link types: its text as the bytes the batch tool's --seed and
+  // --levels would type, each a character key: %XX is byte XX (%1B is Esc,
+  // %0D Enter), anything else its UTF-8 bytes.
+  function bytesOf(text) {
+    const bytes = [];
+    const encoder = new TextEncoder();
+    for (let at = 0; at < text.length;) {
+      const escape = /^%([0-9A-Fa-f]{2})/.exec(text.slice(at, at + 3));
+      if (escape) {
+        bytes.push(parseInt(escape[1], 16));
+        at += 3;
+      } else {
+        const character = String.fromCodePoint(text.codePointAt(at));
+        bytes.push(...encoder.encode(character));
+        at += character.length;
+      }
+    }
+    return bytes.filter((byte) => byte !== 0);  // no argument holds a zero byte
+  }
+
+  // A link's answers, or null when the address names no seed and no levels.
   function linkAnswers() {
-    const answers = {};
+    const found = {};
     for (const part of location.hash.replace(/^#/, '').split('&')) {
       const equals = part.indexOf('=');
-      if (equals < 0) continue;
-      let value = part.slice(equals + 1);
-      try {
-        value = decodeURIComponent(value);
-      } catch (error) {
-        // not percent-encoded after all: typed as it stands
-      }
-      answers[part.slice(0, equals)] = value;
+      if (equals >= 0) found[part.slice(0, equals)] = part.slice(equals + 1);
     }
-    return 'seed' in answers || 'levels' in answers ? [answers.seed ?? '', answers.levels ?? ''] : null;
+    if (!('seed' in found) && !('levels' in found)) return null;
+    return [bytesOf(found.seed ?? ''), bytesOf(found.levels ?? '')];
   }
 
   function pause(ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
   }
 
-  async function typeLink(answers) {
+  // Types each answer and Enter, one key at a time, as a person would.
+  async function typeLink(link) {
     const run = runNumber;
-    for (const answer of answers) {
-      for (const character of answer) {
-        const code = character.charCodeAt(0);
-        if (code < 32 || code > 126) continue;
-        await pause(typingDelayMs);
-        if (run !== runNumber || ended()) return;
+    const keys = link.reduce((count, answer) => count + answer.length + 1, 0);
+    const delay = Math.min(typingDelayMs, typingTimeMs / keys);
+    for (const answer of link) {
+      for (const code of [...answer, 13]) {
+        await pause(delay);
+        if (run !== runNumber || !program || ended()) return;
         press([code, false]);
       }
-      await pause(typingDelayMs);
-      if (run !== runNumber || ended()) return;
-      press([13, false]);
     }
   }
 
-  function startFromLink() {
+  // A run from the address: its link's answers typed, then the keys that
+  // came while the page loaded.
+  async function startFromAddress() {
     startRun();
-    const answers = linkAnswers();
-    if (answers) typeLink(answers);
+    const link = linkAnswers();
+    if (link) await typeLink(link);
+    const early = waiting;
+    waiting = [];
+    for (const key of early) press(key);
   }
-  window.addEventListener('hashchange', startFromLink);
+  window.addEventListener('hashchange', () => {
+    if (program && linkAnswers()) startFromAddress();
+  });
+
+  function tell(message) {
+    told.textContent = message;
+    clearTimeout(toldTimer);
+    toldTimer = setTimeout(() => { told.textContent = ''; }, toldForMs);
+  }
 
   function save(size, name, type) {
     const blob = new Blob([downloadBytes(size)], { type });
@@ -343,23 +553,44 @@
     setTimeout(() => URL.revokeObjectURL(address), 10000);
   }
 
+  // Short enough for every file system and browser: a name past 255 bytes
+  // makes the browser drop the download without a word.
   function fileName(extension) {
-    const safe = (text) => text.replace(/[^A-Za-z0-9.+-]/g, '_') || '_';
-    return `landscape-${safe(lines[0])}-${safe(lines[1])}.${extension}`;
+    const [seed, levels] = answers();
+    const safe = (text, longest) => text.replace(/[^A-Za-z0-9.+-]/g, '_').slice(0, longest) || '_';
+    return `landscape-${safe(seed, longestSeedInName)}-${safe(levels, longestLevelsInName)}.${extension}`;
   }
 
+  // A click with the mouse or a tap gives the keys back to the program; a
+  // button pressed from the keyboard keeps the focus where it is.
   function button(id, action) {
-    document.getElementById(id).addEventListener('click', () => {
-      if (program) action();
-      keyboard.focus();
+    document.getElementById(id).addEventListener('click', (event) => {
+      if (!program) return;
+      const leavesFocus = action();
+      if (event.detail > 0 && leavesFocus !== false) keyboard.focus();
     });
   }
   button('png', () => save(program._landscape_make_png(), fileName('png'), 'image/png'));
   button('mesh', () => save(program._landscape_make_mesh(), fileName('obj'), 'model/obj'));
-  button('again', startRun);
-  button('copy', () => {
+  button('again', () => {
+    startNewRun();
+    keyboard.focus();
+  });
+  // Without the clipboard (a page served over plain http from another
+  // host) the link is selected, and keeps the focus, for the user's own copy.
+  function selectLink() {
+    linkField.focus();
     linkField.select();
-    if (navigator.clipboard) navigator.clipboard.writeText(linkField.value).catch(() => {});
+    tell(`Selected: press ${/Mac|iP/.test(navigator.platform) ? '⌘' : 'Ctrl+'}C to copy`);
+  }
+  button('copy', () => {
+    const link = linkField.value;
+    if (!navigator.clipboard || !navigator.clipboard.writeText) {
+      selectLink();
+      return false;
+    }
+    navigator.clipboard.writeText(link).then(() => tell('Copied'), selectLink);
+    return true;
   });
 
   window.addEventListener('resize', () => { if (program) show(); });
@@ -372,18 +603,37 @@
   window.landscapePage = {
     png: () => downloadBytes(program._landscape_make_png()),
     mesh: () => downloadBytes(program._landscape_make_mesh()),
+    fileName,
   };
 
-  Promise.all([
-    createLandscapeModule(),
-    fetch('Lat15-Terminus16.psf').then((response) => response.arrayBuffer()),
-  ]).then(([module, font]) => {
-    program = module;
-    glyphs = parseFont(font);
-    readColours();
-    resetKeyboard();
-    keyboard.focus();
-    startFromLink();
-    setTimeout(() => program._landscape_warm_up(), 0);
-  });
+  // The served page keeps its own files for offline use, once it runs (the
+  // worker's start would slow the first load); a page opened from a file has
+  // no service worker.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    }
+  }
+
+  body.dataset.display = 'loading';
+  body.dataset.hint = '';
+  resetKeyboard();
+  keyboard.focus();
+  Promise.resolve()
+    .then(() => {
+      if (typeof createLandscapeModule !== 'function') throw new Error('its script did not load');
+      return Promise.all([createLandscapeModule(), loadFont()]);
+    })
+    .then(([module, font]) => {
+      glyphs = parseFont(font);
+      program = module;
+      readProgram();
+    })
+    .then(() => {
+      startFromAddress();
+      setTimeout(() => {
+        if (program) program._landscape_warm_up();
+        keepForOffline();
+      }, 0);
+    }, (error) => fail(failureMessage(error)));
 })();

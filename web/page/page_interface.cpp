@@ -28,6 +28,16 @@ WebSession& session() {
 std::vector<std::uint8_t> download;
 std::array<std::uint8_t, TextScreen::rows * TextScreen::columns> textCodes;
 
+const char* nameOf(Display display) {
+    switch (display) {
+        case Display::Text: return "text";
+        case Display::Picture: return "picture";
+        case Display::EndedBlank: return "ended-blank";
+        case Display::EndedOnText: return "ended-text";
+    }
+    return "text";
+}
+
 }  // namespace
 
 extern "C" {
@@ -49,14 +59,30 @@ EMSCRIPTEN_KEEPALIVE void landscape_type(int code, int extended) {
 
 EMSCRIPTEN_KEEPALIVE void landscape_break() { session().pressBreak(); }
 
-// 0 text, 1 picture, 2 ended after the picture (blank), 3 ended on the text.
-EMSCRIPTEN_KEEPALIVE int landscape_display() { return static_cast<int>(session().display()); }
+// What the page shows: "text", "picture", "ended-blank" (the run is over
+// after the picture) or "ended-text" (over on the text screen).
+EMSCRIPTEN_KEEPALIVE const char* landscape_display() { return nameOf(session().display()); }
 
-// 0 still running, 1 a key after the picture, 2 a break, 3 an error stop.
-EMSCRIPTEN_KEEPALIVE int landscape_end() {
-    const auto& end = session().end();
-    return end ? static_cast<int>(end->kind) + 1 : 0;
+// 1 once the run is over (a key after the picture, a break, an error stop).
+EMSCRIPTEN_KEEPALIVE int landscape_ended() { return session().end() ? 1 : 0; }
+
+// The lines typed so far, each as the line editor took it: a picture's link
+// types them again.
+EMSCRIPTEN_KEEPALIVE int landscape_answer_count() { return static_cast<int>(session().answers().size()); }
+
+EMSCRIPTEN_KEEPALIVE const char* landscape_answer(int index) {
+    const auto& answers = session().answers();
+    if (index < 0 || static_cast<std::size_t>(index) >= answers.size()) return "";
+    return answers[static_cast<std::size_t>(index)].c_str();
 }
+
+// The screens' sizes: the text screen in cells, the graphics screen in
+// pixels, and the height its 200 rows had on the 4:3 display.
+EMSCRIPTEN_KEEPALIVE int landscape_text_columns() { return TextScreen::columns; }
+EMSCRIPTEN_KEEPALIVE int landscape_text_rows() { return TextScreen::rows; }
+EMSCRIPTEN_KEEPALIVE int landscape_picture_width() { return GraphicsScreen::width; }
+EMSCRIPTEN_KEEPALIVE int landscape_picture_height() { return GraphicsScreen::height; }
+EMSCRIPTEN_KEEPALIVE int landscape_picture_shown_height() { return GraphicsScreen::shownHeight; }
 
 // The text screen's character codes, row by row.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* landscape_text() {
