@@ -6,7 +6,7 @@
 
 namespace landscape {
 
-struct RunState;
+class RunState;
 
 // The location printed on the stop line. The program has no code offsets to
 // show, so every stop names location 0.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "program/error_stop.h"
 #include "program/run_state.h"
 #include "program/seed_prompt.h"
@@ -183,24 +181,14 @@ TEST(DriverTest, TheFinalWaitEndsOnAKeyOrAtOnceOnABreak) {
 }
 
 // While the seed is typed, the drawing's landscape-free part is worked out
-// ahead; the picture is the one drawn without it. Each run has a thread of
-// its own, so that no drawing finds what an earlier one worked out.
+// ahead in the run's table; the picture is the one drawn without it.
 TEST(DriverTest, WorkDoneWhileTheSeedIsTypedLeavesThePictureAsItIs) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "no threads in this WebAssembly build; the other builds run it";
-#endif
     for (const char* levels : {"7", "2", "0"}) {
-        GraphicsScreen typedSlowly, typedAhead;
-        int waits = 0;
-        std::thread([&] {
-            const ProgramRun r({{}, {line("5")}, {line(levels)}, {typed("k")}});
-            typedSlowly = r.run.graphics;
-            waits = r.platform.waits;
-        }).join();
-        std::thread([&] { typedAhead = ProgramRun(answers("5", levels)).run.graphics; }).join();
-        EXPECT_EQ(waits, 3);
-        EXPECT_TRUE(typedSlowly.showing);
-        EXPECT_EQ(typedSlowly.pixels, typedAhead.pixels) << levels << " levels";
+        const ProgramRun typedSlowly({{}, {line("5")}, {line(levels)}, {typed("k")}});
+        const ProgramRun typedAhead(answers("5", levels));
+        EXPECT_EQ(typedSlowly.platform.waits, 3);
+        EXPECT_TRUE(typedSlowly.run.graphics.showing);
+        EXPECT_EQ(typedSlowly.run.graphics.pixels, typedAhead.run.graphics.pixels) << levels << " levels";
     }
 }
 
