@@ -2,6 +2,7 @@
 
 #include "program/error_stop.h"
 #include "program/graphics_switch.h"
+#include "program/program_end.h"
 #include "program/run_state.h"
 #include "program/seed_prompt.h"
 #include "render/traversal.h"

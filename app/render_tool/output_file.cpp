@@ -26,10 +26,4 @@ std::optional<std::string> OutputFile::finish() {
     return failure_;
 }
 
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
-    OutputFile file(path);
-    file.write(bytes);
-    return file.finish();
-}
-
 }  // namespace landscape

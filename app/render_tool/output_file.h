@@ -37,9 +37,6 @@ private:
     std::optional<std::string> failure_;
 };
 
-// A whole output in one go.
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes);
-
 // Whether two paths name one file: the same file when both exist, else the
 // same place once the folders are resolved.
 bool sameFile(const std::string& first, const std::string& second);

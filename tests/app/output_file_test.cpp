@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -19,6 +21,13 @@ namespace landscape {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A whole output in one go, as the batch tool writes each of its outputs.
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
+    OutputFile file(path);
+    file.write(bytes);
+    return file.finish();
+}
 
 class OutputFileTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "program/error_stop.h"
+#include "program/program_end.h"
 #include "program/run_state.h"
 #include "program/seed_prompt.h"
 #include "tests/support/fake_platform.h"
@@ -104,8 +105,9 @@ TEST(DriverTest, ErrorStopsLeaveTheirLineOnTheTextScreen) {
     for (const auto& c : cases) {
         ProgramRun r(answers(c.seed, c.levels));
         EXPECT_EQ(r.end.kind, ProgramEnd::Kind::ErrorStop) << c.levels;
-        EXPECT_EQ(r.end.errorNumber, c.error) << c.levels;
-        EXPECT_EQ(r.end.stopLine, "Error " + std::to_string(c.error) + "  at pgm-ctr: 0");
+        ASSERT_TRUE(r.end.stop) << c.levels;
+        EXPECT_EQ(r.end.stop->errorNumber, c.error) << c.levels;
+        EXPECT_EQ(r.end.stop->line, "Error " + std::to_string(c.error) + "  at pgm-ctr: 0");
         EXPECT_FALSE(r.end.pictureShown);
         EXPECT_EQ(r.row(11), std::string("Random Number Seed? ") + c.seed);
         EXPECT_EQ(r.row(12), std::string("NUMBER OF LEVELS? ") + c.levels);
@@ -125,7 +127,8 @@ TEST(DriverTest, APendingFaultTakesPrecedenceOverALaterStop) {
     run.console.writeText("abc");
     divide(run.faults, 1, 0);
     const ProgramEnd end = endProgram(run, stopWithError(run, ErrorNumber::Overflow));
-    EXPECT_EQ(end.errorNumber, 11);
+    ASSERT_TRUE(end.stop);
+    EXPECT_EQ(end.stop->errorNumber, 11);
     EXPECT_EQ(rowText(platform.textAtEnd, 2), "Error 11  at pgm-ctr: 0");
     EXPECT_FALSE(run.faults.pending());
 }
@@ -137,8 +140,8 @@ TEST(SeedPromptTest, ASeedTooLargeForARealIsEchoedAndNotedNotReported) {
     seedRandom(run.console, run.faults, run.random);
     EXPECT_EQ(run.random.randomState, 0xFFFFFFFFu);
     EXPECT_EQ(run.faults.take(), ErrorNumber::Overflow);
-    EXPECT_EQ(rowText(run.console.screen, 2), "Random Number Seed? 1E39");
-    EXPECT_EQ(run.console.screen.cursorColumn, 25);
+    EXPECT_EQ(rowText(run.console.screen(), 2), "Random Number Seed? 1E39");
+    EXPECT_EQ(run.console.screen().cursorColumn, 25);
 }
 
 TEST(DriverTest, BreakAtTheSeedPromptKeepsTheScreen) {
@@ -148,7 +151,7 @@ TEST(DriverTest, BreakAtTheSeedPromptKeepsTheScreen) {
     EXPECT_TRUE(r.platform.textAtEnd.cursorVisible);
     EXPECT_EQ(r.platform.textAtEnd.cursorColumn, 23);
     EXPECT_FALSE(r.platform.pictureAtEnd);
-    EXPECT_TRUE(r.run.console.keys.empty());
+    EXPECT_TRUE(r.run.console.keys().empty());
 }
 
 TEST(DriverTest, BreakDuringTheTitleEndsAtTheFirstPrintedText) {
