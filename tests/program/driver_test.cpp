@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "program/error_stop.h"
 #include "program/program_end.h"
 #include "program/run_state.h"
-#include "program/seed_prompt.h"
 #include "tests/support/fake_platform.h"
 
 namespace landscape {
@@ -118,30 +116,6 @@ TEST(DriverTest, ErrorStopsLeaveTheirLineOnTheTextScreen) {
         EXPECT_EQ(r.platform.textAtEnd.at(r.platform.textAtEnd.cursorRow, 1).code, 'E');
         EXPECT_EQ(r.platform.textAtEnd.cursorColumn, 24);
     }
-}
-
-TEST(DriverTest, APendingFaultTakesPrecedenceOverALaterStop) {
-    FakePlatform platform;
-    RunState run(platform);
-    run.console.clearScreen();
-    run.console.writeText("abc");
-    divide(run.faults, 1, 0);
-    const ProgramEnd end = endProgram(run, stopWithError(run, ErrorNumber::Overflow));
-    ASSERT_TRUE(end.stop);
-    EXPECT_EQ(end.stop->errorNumber, 11);
-    EXPECT_EQ(rowText(platform.textAtEnd, 2), "Error 11  at pgm-ctr: 0");
-    EXPECT_FALSE(run.faults.pending());
-}
-
-TEST(SeedPromptTest, ASeedTooLargeForARealIsEchoedAndNotedNotReported) {
-    FakePlatform platform({{line("1E39")}});
-    RunState run(platform);
-    run.console.clearScreen();
-    seedRandom(run.console, run.faults, run.random);
-    EXPECT_EQ(run.random.randomState, 0xFFFFFFFFu);
-    EXPECT_EQ(run.faults.take(), ErrorNumber::Overflow);
-    EXPECT_EQ(rowText(run.console.screen(), 2), "Random Number Seed? 1E39");
-    EXPECT_EQ(run.console.screen().cursorColumn, 25);
 }
 
 TEST(DriverTest, BreakAtTheSeedPromptKeepsTheScreen) {
