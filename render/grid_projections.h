@@ -11,6 +11,9 @@
 //   heights, and is kept once worked out;
 // - its projection is kept with the height it was worked out for (a point
 //   on the sea keeps its one from landscape to landscape).
+// Drawn with no table, growAndDrawSeeds/7 (build/landscape-bench) takes 4.5
+// times as long.
+//
 // A drawing works out, at its start, its grid's turns and the projections
 // of its land, two at a time (the walk then finds them); the interactive
 // program works out the largest grid's turns and sea while the seed is typed
@@ -63,14 +66,18 @@ public:
     // Works out the turned positions of the points of the grid of side E
     // that are not known yet, two at a time (turnTwoPositions), as a
     // drawing starts, rather than one by one as the walk meets them. A grid
-    // point's turn never faults.
+    // point's turn never faults. Worth it where nothing was prepared: one by
+    // one, growAndDrawFirst/7 (build/landscape-bench) takes 13 % longer.
     void turnGrid(Integer E, NumericFaults& faults);
 
     // Works out, two at a time as a drawing starts, the projections of the
     // points of `grid` above the sea that are not known yet: each is drawn
     // three times, and the sea's are known from the preparation or an
     // earlier drawing. A grid point's projection never faults: its height
-    // is an Integer, and its turned position that of a grid point.
+    // is an Integer, and its turned position that of a grid point. Worth
+    // it: one by one (here or as the walk meets them), growAndDrawSeeds/7
+    // and growAndDrawPrepared/7 (build/landscape-bench) take 10 to 14 %
+    // longer.
     void projectAboveTheSea(const HeightGrid& grid, NumericFaults& faults);
 
     // Works out what a drawing needs whatever the landscape, before any

@@ -62,9 +62,10 @@ TurnedPosition turnPosition(const View& view, Real XV, Real YV, NumericFaults& f
 Projection projectTurned(const View& view, TurnedPosition turned, Real ZV, NumericFaults& faults);
 
 // The same for two points at once, each getting the bits it gets alone; the
-// steps of the two interleave, which makes them about a third faster than
-// one after the other. Only for points whose projection cannot fault (the
-// grid's points), as the order in which two faults are noted is not kept.
+// steps of the two interleave, which makes them faster than one after the
+// other (GridProjections, where they are chosen, gives the figures). Only
+// for points whose projection cannot fault (the grid's points), as the
+// order in which two faults are noted is not kept.
 std::array<TurnedPosition, 2> turnTwoPositions(const View& view, std::array<Real, 2> XV, std::array<Real, 2> YV,
                                                NumericFaults& faults);
 std::array<Projection, 2> projectTwoTurned(const View& view, std::array<TurnedPosition, 2> turned,
