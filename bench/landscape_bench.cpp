@@ -119,7 +119,8 @@ std::vector<Stroke> strokesOfSeedOne() {
     NumericFaults faults;
     const View view = makeView(run.params.view, faults);
     std::vector<Stroke> strokes;
-    GridWalk walk(run.grid, view, nullptr, faults, [&](const Stroke& stroke) { strokes.push_back(stroke); });
+    GridProjections projections;
+    GridWalk walk(run.grid, view, projections, faults, [&](const Stroke& stroke) { strokes.push_back(stroke); });
     walk.walkAllFamilies();
     return strokes;
 }

@@ -15,8 +15,11 @@ struct LandscapePosition {
 
 // The formulas, for any side E: XV = Y / E * 10000 and
 // YV = X / E * 10000 - XV / 2, each worked out in Extended and stored as a
-// Real. A side of 0 notes error 11 (and the store stops).
-inline LandscapePosition gridPointPositionByFormulas(NumericFaults& faults, Integer E, Integer X, Integer Y) {
+// Real. A side of 0 notes error 11 (and the store stops). Kept out of line:
+// the walk never takes it for a grid the program grows, and inlined into the
+// walk it slowed every visit.
+[[gnu::noinline]] inline LandscapePosition gridPointPositionByFormulas(NumericFaults& faults, Integer E, Integer X,
+                                                                       Integer Y) {
     const Real XV = storeReal(faults, divide(faults, Y, E) * Extended(10000));
     const Real YV = storeReal(faults, divide(faults, X, E) * Extended(10000) - divide(faults, XV, 2));
     return {XV, YV};

@@ -6,13 +6,13 @@
 // coordinates; and a session draws landscape after landscape. The
 // projection is a pure function of the coordinates for a fixed view, so a
 // kept one is used for exactly the same coordinates, in any drawing, and
-// the picture is the same as with no table at all:
+// the picture is the same as with every projection worked out afresh:
 // - a point's turned position depends on its place alone, never on the
 //   heights, and is kept once worked out;
 // - its projection is kept with the height it was worked out for (a point
 //   on the sea keeps its one from landscape to landscape).
-// Drawn with no table, growAndDrawSeeds/7 (build/landscape-bench) takes 4.5
-// times as long.
+// With every projection worked out afresh at each visit, growAndDrawSeeds/7
+// (build/landscape-bench) takes 4.5 times as long.
 //
 // A drawing works out, at its start, its grid's turns and the projections
 // of its land, two at a time (the walk then finds them); the interactive

@@ -18,8 +18,8 @@ namespace landscape {
 
 // What the drawing reads and changes: the screen it draws on, the pending
 // fault, the view constants the driver set, and the table of projections
-// that its owner keeps from drawing to drawing (none: each point is
-// projected afresh at every visit; the picture is the same).
+// that its owner keeps from drawing to drawing (none: the drawing works
+// with an empty one of its own; the picture is the same).
 struct DrawingContext {
     GraphicsScreen& graphics;
     NumericFaults& faults;
@@ -40,19 +40,17 @@ void prepareToDraw(const ViewConstants& constants, GridProjections& projections)
 template <typename DrawStroke>
 class GridWalk {
 public:
-    GridWalk(const HeightGrid& grid, const View& view, GridProjections* projections, NumericFaults& faults,
+    GridWalk(const HeightGrid& grid, const View& view, GridProjections& projections, NumericFaults& faults,
              DrawStroke draw)
         : grid_(grid), positions_(grid.E), view_(view), projections_(projections), faults_(faults), draw_(draw) {
-        if (projections_) projections_->takeView(view);
+        projections_.takeView(view);
     }
 
     // The columns, the rows, then the diagonals (X - Y constant).
     void walkAllFamilies() {
         const Integer E = grid_.E;
-        if (projections_) {
-            projections_->turnGrid(E, faults_);
-            projections_->projectAboveTheSea(grid_, faults_);
-        }
+        projections_.turnGrid(E, faults_);
+        projections_.projectAboveTheSea(grid_, faults_);
         for (CountingLoop X(0, E); X.running(); X.advance()) {
             pen_.startPolyline();
             for (CountingLoop Y(0, X.value()); Y.running(); Y.advance()) plotGridPoint(X.value(), Y.value());
@@ -86,18 +84,14 @@ private:
     // coordinates, and landscape after landscape from the same place: the
     // table keeps its projection.
     Projection projectionOf(Integer X, Integer Y, LandscapePoint point) {
-        if (projections_) {
-            if (const auto place = GridProjections::placeOf(grid_.E, X, Y)) {
-                return projections_->project(*place, point, faults_);
-            }
-        }
-        return projectPoint(view_, point, faults_);
+        const auto place = GridProjections::placeOf(grid_.E, X, Y);
+        return place ? projections_.project(*place, point, faults_) : projectPoint(view_, point, faults_);
     }
 
     const HeightGrid& grid_;
     const GridPositions positions_;
     const View& view_;
-    GridProjections* projections_;
+    GridProjections& projections_;
     NumericFaults& faults_;
     DrawStroke draw_;
     SeaClipper sea_;

@@ -47,7 +47,8 @@ std::string strokeDrawing(const RunState& run, int x, int y) {
     constexpr std::uint8_t mark = 2;  // red: the drawing has no red
     int index = 0;
     std::string last = "no stroke (none sets it now)";
-    GridWalk walk(run.grid, view, nullptr, faults, [&](const Stroke& stroke) {
+    GridProjections projections;
+    GridWalk walk(run.grid, view, projections, faults, [&](const Stroke& stroke) {
         screen.at(x, y) = mark;
         drawStroke(screen, faults, stroke);
         if (screen.at(x, y) != mark) {

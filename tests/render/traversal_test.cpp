@@ -47,18 +47,19 @@ TEST(GridWalkTest, GridPointsLandOnTheirPixels) {
     };
     NumericFaults faults;
     const View view = makeView(programViewConstants(faults), faults);
-    GridProjections table;
-    for (GridProjections* projections : {static_cast<GridProjections*>(nullptr), &table}) {
+    GridProjections empty, prepared;
+    prepareToDraw(programViewConstants(faults), prepared);
+    for (GridProjections* projections : {&empty, &prepared}) {
         for (const auto& c : cases) {
             HeightGrid grid = flatGrid(128);
             grid.storeHeight(c.x, c.y, c.height);
             GraphicsScreen screen;
             screen.showing = true;
-            GridWalk walk(grid, view, projections, faults,
+            GridWalk walk(grid, view, *projections, faults,
                           [&](const Stroke& stroke) { drawStroke(screen, faults, stroke); });
             walk.plotGridPoint(c.x, c.y);
             EXPECT_EQ(pixelsOf(screen, landColour), (testing::Pixels{{c.px, c.py}}))
-                << c.x << ',' << c.y << (projections ? " with a table" : "");
+                << c.x << ',' << c.y << (projections == &prepared ? " with a prepared table" : "");
         }
     }
 }
