@@ -25,7 +25,8 @@ fresh_copy
 
 # file | the include added | what the check must say
 cases=(
-  'web/web_session.cpp|terminal/bytes/tty.h|web/web_session.cpp includes terminal/bytes/tty.h, of terminal/bytes, which web does not link to'
+  # (a build without a terminal has no library for it: the reason differs)
+  'web/web_session.cpp|terminal/bytes/tty.h|web/web_session.cpp includes terminal/bytes/tty.h'
   'scripted/scripted_platform.cpp|program/driver.h|scripted/scripted_platform.cpp includes program/driver.h, of program, which scripted does not link to'
   'render/pen.h|console/console.h|render/pen.h includes console/console.h, of console, which render does not link to'
   'web/page/page_interface.cpp|app/render_tool/output_file.h|, of app/render_tool, which web/page does not link to'
