@@ -40,8 +40,8 @@ public:
     // (2X - Y) * 5000 * 2^-k. So XV = Y * s and YV = (2X - Y) * (s / 2) with
     // s = 10000 / E, each product exact in Real arithmetic (625 * 2^(4-k)
     // times an integer below 2^9), give the same bits without a division in
-    // Extended. Worth it: with the formulas at every visit growAndDrawSeeds/7
-    // and growAndDrawFirst/7 (build/landscape-bench) take about 12 % longer.
+    // Extended. Worth it: with the formulas at every visit, growAndDrawSeeds/7
+    // (build/landscape-bench) takes 15 % longer, growAndDrawFirst/7 13 %.
     LandscapePosition at(NumericFaults& faults, Integer X, Integer Y) const {
         if (exact_ && Y >= 0 && Y <= X && X <= E_) return {Real(Y) * s_, Real(2 * X - Y) * (s_ / 2)};
         return gridPointPositionByFormulas(faults, E_, X, Y);

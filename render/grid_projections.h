@@ -12,7 +12,7 @@
 // - its projection is kept with the height it was worked out for (a point
 //   on the sea keeps its one from landscape to landscape).
 // With every projection worked out afresh at each visit, growAndDrawSeeds/7
-// (build/landscape-bench) takes 4.5 times as long.
+// (build/landscape-bench) takes 4.4 times as long.
 //
 // A drawing works out, at its start, its grid's turns and the projections
 // of its land, two at a time (the walk then finds them); the interactive
@@ -67,7 +67,7 @@ public:
     // that are not known yet, two at a time (turnTwoPositions), as a
     // drawing starts, rather than one by one as the walk meets them. A grid
     // point's turn never faults. Worth it where nothing was prepared: one by
-    // one, growAndDrawFirst/7 (build/landscape-bench) takes 13 % longer.
+    // one, growAndDrawFirst/7 (build/landscape-bench) takes 9 to 11 % longer.
     void turnGrid(Integer E, NumericFaults& faults);
 
     // Works out, two at a time as a drawing starts, the projections of the
@@ -76,8 +76,8 @@ public:
     // earlier drawing. A grid point's projection never faults: its height
     // is an Integer, and its turned position that of a grid point. Worth
     // it: one by one (here or as the walk meets them), growAndDrawSeeds/7
-    // and growAndDrawPrepared/7 (build/landscape-bench) take 10 to 14 %
-    // longer.
+    // (build/landscape-bench) takes 13 to 15 % longer, growAndDrawPrepared/7
+    // 21 to 23 %.
     void projectAboveTheSea(const HeightGrid& grid, NumericFaults& faults);
 
     // Works out what a drawing needs whatever the landscape, before any

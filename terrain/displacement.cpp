@@ -145,7 +145,7 @@ private:
 
 // Every level the program grows takes whole steps. Worth it: grown by the
 // formulas, growAndDrawSeeds/7 and growAndDrawPrepared/7
-// (build/landscape-bench) take 14 to 20 % longer.
+// (build/landscape-bench) take 21 to 23 % longer.
 void growLevel(HeightGrid& grid, RandomSource& random, NumericFaults& faults,
                const LevelParameters& level) {
     if (!takesWholeSteps(grid.E, level)) {
