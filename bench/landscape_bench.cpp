@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,7 +24,57 @@ double threadSeconds() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+// One run of the program on seed 1 with these levels and that table.
+void runSeedOne(const std::string& levels, GridProjections& projections) {
+    ScriptedPlatform platform({"1", levels});
+    RunState run(platform, projections);
+    runProgram(run);
+}
+
+// The same landscape again and again, with one table of projections kept
+// from run to run (render/grid_projections.h), filled by a run before the
+// timing starts: each drawing finds every projection of its land kept by
+// the one before.
 void growAndDraw(benchmark::State& state) {
+    const std::string levels = std::to_string(state.range(0));
+    GridProjections projections;
+    runSeedOne(levels, projections);
+    const bench::CycleCount cycles;
+    for (auto _ : state) {
+        ScriptedPlatform platform({"1", levels});
+        RunState run(platform, projections);
+        benchmark::DoNotOptimize(runProgram(run));
+        benchmark::DoNotOptimize(run.graphics.pixels.data());
+    }
+    cycles.report(state);
+}
+BENCHMARK(growAndDraw)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// Another landscape each time (seeds 1 to 8 in turn), the table kept from
+// run to run and prepared before the timing starts: only the turned
+// positions and the sea's projections carry over, as when a session draws
+// landscape after landscape.
+void growAndDrawSeeds(benchmark::State& state) {
+    const std::string levels = std::to_string(state.range(0));
+    GridProjections projections;
+    NumericFaults faults;
+    prepareToDraw(programViewConstants(faults), projections);
+    int seed = 0;
+    const bench::CycleCount cycles;
+    for (auto _ : state) {
+        ScriptedPlatform platform({std::to_string(seed % 8 + 1), levels});
+        ++seed;
+        RunState run(platform, projections);
+        benchmark::DoNotOptimize(runProgram(run));
+        benchmark::DoNotOptimize(run.graphics.pixels.data());
+    }
+    cycles.report(state);
+}
+BENCHMARK(growAndDrawSeeds)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// The first landscape a run draws with a table of its own, as a new
+// process (the batch tool) draws it: nothing kept from an earlier drawing.
+void growAndDrawFirst(benchmark::State& state) {
     const std::string levels = std::to_string(state.range(0));
     const bench::CycleCount cycles;
     for (auto _ : state) {
@@ -36,64 +85,24 @@ void growAndDraw(benchmark::State& state) {
     }
     cycles.report(state);
 }
-BENCHMARK(growAndDraw)->Arg(0)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
-
-// Another landscape each time (seeds 1 to 8 in turn): growAndDraw draws the
-// same one again and again, and so finds every projection of its land
-// remembered from the drawing before (render/grid_projections.h); here only
-// the turned positions and the sea's projections carry over, as when the
-// program draws landscape after landscape.
-void growAndDrawSeeds(benchmark::State& state) {
-    const std::string levels = std::to_string(state.range(0));
-    int seed = 0;
-    const bench::CycleCount cycles;
-    for (auto _ : state) {
-        ScriptedPlatform platform({std::to_string(seed % 8 + 1), levels});
-        ++seed;
-        RunState run(platform);
-        benchmark::DoNotOptimize(runProgram(run));
-        benchmark::DoNotOptimize(run.graphics.pixels.data());
-    }
-    cycles.report(state);
-}
-BENCHMARK(growAndDrawSeeds)->Arg(7)->Unit(benchmark::kMillisecond);
-
-// The first landscape drawn on a thread, as a new process draws it: nothing
-// kept from an earlier drawing (render/grid_projections.h). Each run has a
-// thread of its own; starting it is a small part of the time.
-void growAndDrawFirst(benchmark::State& state) {
-    const std::string levels = std::to_string(state.range(0));
-    const bench::CycleCount cycles;
-    for (auto _ : state) {
-        std::thread([&] {
-            ScriptedPlatform platform({"1", levels});
-            RunState run(platform);
-            benchmark::DoNotOptimize(runProgram(run));
-            benchmark::DoNotOptimize(run.graphics.pixels.data());
-        }).join();
-    }
-    cycles.report(state);
-}
-BENCHMARK(growAndDrawFirst)->Arg(7)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(growAndDrawFirst)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // The same after the work the interactive program does while the seed is
-// typed (prepareToDraw, not timed): what Enter at the level prompt starts in
-// a new process. Timed by the thread's own CPU clock.
+// typed (prepareToDraw into the run's fresh table, not timed): what Enter at
+// the level prompt starts in a new process. Timed by the thread's own CPU
+// clock.
 void growAndDrawPrepared(benchmark::State& state) {
     const std::string levels = std::to_string(state.range(0));
     double seconds = 0;
     for (auto _ : state) {
-        double runSeconds = 0;
-        std::thread([&] {
-            NumericFaults faults;
-            ScriptedPlatform platform({"1", levels});
-            RunState run(platform);
-            prepareToDraw(programViewConstants(faults));
-            const double start = threadSeconds();
-            benchmark::DoNotOptimize(runProgram(run));
-            runSeconds = threadSeconds() - start;
-            benchmark::DoNotOptimize(run.graphics.pixels.data());
-        }).join();
+        NumericFaults faults;
+        ScriptedPlatform platform({"1", levels});
+        RunState run(platform);
+        prepareToDraw(programViewConstants(faults), run.projections);
+        const double start = threadSeconds();
+        benchmark::DoNotOptimize(runProgram(run));
+        const double runSeconds = threadSeconds() - start;
+        benchmark::DoNotOptimize(run.graphics.pixels.data());
         state.SetIterationTime(runSeconds);
         seconds += runSeconds;
     }
@@ -110,7 +119,8 @@ std::vector<Stroke> strokesOfSeedOne() {
     NumericFaults faults;
     const View view = makeView(run.params.view, faults);
     std::vector<Stroke> strokes;
-    GridWalk walk(run.grid, view, faults, [&](const Stroke& stroke) { strokes.push_back(stroke); });
+    GridProjections projections;
+    GridWalk walk(run.grid, view, projections, faults, [&](const Stroke& stroke) { strokes.push_back(stroke); });
     walk.walkAllFamilies();
     return strokes;
 }
@@ -179,9 +189,10 @@ void projectGridPoints(benchmark::State& state) {
     NumericFaults faults;
     const View view = makeView(run.params.view, faults);
     std::vector<LandscapePoint> points;
+    const GridPositions positions(run.grid.E);
     for (Integer X = 0; X <= run.grid.E; ++X) {
         for (Integer Y = 0; Y <= X; ++Y) {
-            const LandscapePosition position = gridPointPosition(faults, run.grid.E, X, Y);
+            const LandscapePosition position = positions.at(faults, X, Y);
             const Integer V = run.grid.readHeight(X, Y);
             points.push_back({position.XV, position.YV, Real(V < 0 ? 0 : V)});
         }

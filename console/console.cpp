@@ -8,42 +8,47 @@
 namespace landscape {
 
 void Console::clearScreen() {
-    for (auto& row : screen.cells) row.fill(TextCell{});
-    screen.cursorRow = 1;
-    screen.cursorColumn = 1;
-    screen.cursorVisible = false;
+    for (auto& row : screen_.cells) row.fill(TextCell{});
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+    screen_.cursorVisible = false;
+}
+
+void Console::moveCursor(int row, int column) {
+    screen_.cursorRow = row;
+    screen_.cursorColumn = column;
 }
 
 void Console::writeText(std::string_view text) {
     for (const char c : text) {
-        screen.at(screen.cursorRow, screen.cursorColumn) =
+        screen_.at(screen_.cursorRow, screen_.cursorColumn) =
             TextCell{static_cast<std::uint8_t>(c), TextScreen::consoleAttribute};
-        if (++screen.cursorColumn > TextScreen::columns) printLineEnd();
+        if (++screen_.cursorColumn > TextScreen::columns) printLineEnd();
     }
 }
 
 // Goes to column 1 of the next row; on the last row of the window the
 // window (rows 1-24) scrolls up instead. Row 25 never moves.
 void Console::printLineEnd() {
-    screen.cursorColumn = 1;
-    if (screen.cursorRow < TextScreen::windowRows) {
-        ++screen.cursorRow;
+    screen_.cursorColumn = 1;
+    if (screen_.cursorRow < TextScreen::windowRows) {
+        ++screen_.cursorRow;
         return;
     }
-    for (int row = 1; row < TextScreen::windowRows; ++row) screen.cells[row - 1] = screen.cells[row];
-    screen.cells[TextScreen::windowRows - 1].fill(TextCell{});
+    for (int row = 1; row < TextScreen::windowRows; ++row) screen_.cells[row - 1] = screen_.cells[row];
+    screen_.cells[TextScreen::windowRows - 1].fill(TextCell{});
 }
 
 void Console::actOnBreakRequest() {
-    if (!breakRequest) return;
-    breakRequest = false;
-    keys.clear();
+    if (!breakRequest_) return;
+    breakRequest_ = false;
+    keys_.clear();
     throw BreakActedOn{};
 }
 
 // A text that does not fit the rest of the row starts on the next row.
 void Console::printFitted(std::string_view text) {
-    if (screen.cursorColumn - 1 + static_cast<int>(text.size()) > TextScreen::columns) printLineEnd();
+    if (screen_.cursorColumn - 1 + static_cast<int>(text.size()) > TextScreen::columns) printLineEnd();
     writeText(text);
 }
 
@@ -67,50 +72,50 @@ void Console::waitForInput() {
 
 // One cell back, from column 1 to column 80 of the row above.
 void Console::stepBack() {
-    if (screen.cursorColumn > 1) {
-        --screen.cursorColumn;
-    } else if (screen.cursorRow > 1) {
-        --screen.cursorRow;
-        screen.cursorColumn = TextScreen::columns;
+    if (screen_.cursorColumn > 1) {
+        --screen_.cursorColumn;
+    } else if (screen_.cursorRow > 1) {
+        --screen_.cursorRow;
+        screen_.cursorColumn = TextScreen::columns;
     }
 }
 
 void Console::eraseLastCharacter() {
-    inputLine.pop_back();
+    line_.pop_back();
     stepBack();
     writeText(" ");
     stepBack();
 }
 
 const std::string& Console::readLine() {
-    inputLine.clear();
-    screen.cursorVisible = true;
+    line_.clear();
+    screen_.cursorVisible = true;
     for (;;) {
         collectInput();
         actOnBreakRequest();
-        if (keys.empty()) {
+        if (keys_.empty()) {
             waitForInput();
             continue;
         }
-        const Keystroke key = keys.front();
-        keys.pop_front();
+        const Keystroke key = keys_.front();
+        keys_.pop_front();
         const bool erasesOne = key == Keystroke::extended(key_code::left) ||
                                key == Keystroke::character(char_code::backspace);
         if (erasesOne) {
-            if (!inputLine.empty()) eraseLastCharacter();
+            if (!line_.empty()) eraseLastCharacter();
         } else if (key.isExtendedKey) {
             continue;  // no other extended key edits the line
         } else if (key.code >= 32 && key.code <= 126) {
-            if (inputLine.size() < maxLineLength) {
-                inputLine.push_back(static_cast<char>(key.code));
-                writeText(std::string_view(&inputLine.back(), 1));
+            if (line_.size() < maxLineLength) {
+                line_.push_back(static_cast<char>(key.code));
+                writeText(std::string_view(&line_.back(), 1));
             }
         } else if (key.code == char_code::escape) {
-            while (!inputLine.empty()) eraseLastCharacter();
+            while (!line_.empty()) eraseLastCharacter();
         } else if (key.code == char_code::enter) {
-            screen.cursorVisible = false;
-            enteredLines_.push_back(inputLine);
-            return inputLine;
+            screen_.cursorVisible = false;
+            enteredLines_.push_back(line_);
+            return line_;
         }
     }
 }
@@ -127,10 +132,10 @@ Extended Console::promptNumber(std::string_view prompt) {
 
 std::string Console::pollKey() {
     collectInput();
-    if (keys.empty()) return {};
+    if (keys_.empty()) return {};
     actOnBreakRequest();
-    const Keystroke key = keys.front();
-    keys.pop_front();
+    const Keystroke key = keys_.front();
+    keys_.pop_front();
     if (key.isExtendedKey) return std::string{'\0', static_cast<char>(key.code)};
     return std::string(1, static_cast<char>(key.code));
 }

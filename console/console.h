@@ -25,16 +25,20 @@ public:
     Console(Platform& platform, const GraphicsScreen& graphics)
         : platform_(platform), graphics_(graphics) {}
 
-    TextScreen screen;
-    KeyQueue keys;
-    bool breakRequest = false;
-    std::string inputLine;  // the line typed last: codes 32..126, at most 255
+    const TextScreen& screen() const { return screen_; }
+    // The keys taken from the platform and not read yet.
+    const KeyQueue& keys() const { return keys_; }
+    bool breakRequested() const { return breakRequest_; }
 
     void clearScreen();
+    // Puts the cursor on a cell of the screen (rows 1-25, columns 1-80).
+    void moveCursor(int row, int column);
+    void showCursor(bool visible) { screen_.cursorVisible = visible; }
     void writeText(std::string_view text);
     void printLineEnd();
     void printText(std::string_view text);
     void printNumber(Extended x);
+    // The typed line, codes 32..126, at most 255 of them.
     const std::string& readLine();
     Extended promptNumber(std::string_view prompt);
     std::string pollKey();
@@ -48,7 +52,7 @@ public:
     void doWhileWaiting(std::function<void()> work) { spareWork_ = std::move(work); }
     // Shows the screens as they stand.
     void present() { platform_.present(screens()); }
-    Screens screens() const { return {screen, graphics_}; }
+    Screens screens() const { return {screen_, graphics_}; }
     // Acts on a pending break request: lowers it, empties the queue, ends.
     void actOnBreakRequest();
     // Every line ended with Enter in this run, in order, as readLine gave it:
@@ -56,13 +60,17 @@ public:
     const std::vector<std::string>& enteredLines() const { return enteredLines_; }
 
 private:
-    void collectInput() { platform_.collectInput(keys, breakRequest); }
+    void collectInput() { platform_.collectInput(keys_, breakRequest_); }
     void printFitted(std::string_view text);
     void stepBack();
     void eraseLastCharacter();
 
     Platform& platform_;
     const GraphicsScreen& graphics_;
+    TextScreen screen_;
+    KeyQueue keys_;
+    bool breakRequest_ = false;
+    std::string line_;  // the line being typed
     std::function<void()> spareWork_;
     std::vector<std::string> enteredLines_;
 };

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "numbers/bit_cast.h"
-#include "render/traversal.h"
+#include "render/grid_positions.h"
 
 namespace landscape {
 namespace {

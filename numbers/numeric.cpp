@@ -92,11 +92,6 @@ Extended sinReal(NumericFaults& faults, Extended x) {
     return elementary::sine(x);
 }
 
-Extended cosReal(NumericFaults& faults, Extended x) {
-    if (trigArgumentTooLarge(faults, x)) return 0;
-    return elementary::cosine(x);
-}
-
 SineAndCosine sinCosReal(NumericFaults& faults, Extended x) {
     if (trigArgumentTooLarge(faults, x)) return {0, 0};
     const auto both = elementary::sineAndCosine(x);

@@ -71,7 +71,6 @@ Extended divide(NumericFaults& faults, Extended a, Extended b);
 Extended floorReal(Extended x);
 Extended sqrtReal(NumericFaults& faults, Extended x);
 Extended sinReal(NumericFaults& faults, Extended x);
-Extended cosReal(NumericFaults& faults, Extended x);
 // Both of one angle from one reduction: the same bits as the two calls.
 struct SineAndCosine {
     Extended sine;

@@ -2,6 +2,7 @@
 
 #include "program/error_stop.h"
 #include "program/graphics_switch.h"
+#include "program/program_end.h"
 #include "program/run_state.h"
 #include "program/seed_prompt.h"
 #include "render/traversal.h"
@@ -43,12 +44,12 @@ void sizeGrid(RunState& run) {
 }
 
 // The view is the same for every landscape, so while a person types the
-// answers the drawing's landscape-free part is worked out; Enter then
-// brings the picture sooner.
-void prepareWhileTyping(Console& console) {
-    console.doWhileWaiting([] {
+// answers the drawing's landscape-free part is worked out in the run's
+// table of projections; Enter then brings the picture sooner.
+void prepareWhileTyping(Console& console, GridProjections& projections) {
+    console.doWhileWaiting([&projections] {
         NumericFaults faults;
-        prepareToDraw(programViewConstants(faults));
+        prepareToDraw(programViewConstants(faults), projections);
     });
 }
 
@@ -84,7 +85,7 @@ void runSequence(RunState& run) {
     showTitleScreen(console);
     // The title's pause counted to 1500 and read no clock: it is over
     // before a screen could show it, so there is nothing to wait for.
-    prepareWhileTyping(console);
+    prepareWhileTyping(console, run.projections);
     seedRandom(console, run.faults, run.random);
     console.printLineEnd();
     run.params.N = storeInteger(run.faults, console.promptNumber("NUMBER OF LEVELS"));
@@ -93,7 +94,7 @@ void runSequence(RunState& run) {
     run.params.view = programViewConstants(run.faults);
     growLandscape(run);
     enterGraphicsScreen(console, run.graphics);
-    DrawingContext drawing{run.graphics, run.faults, run.params.view};
+    DrawingContext drawing{run.graphics, run.faults, run.params.view, &run.projections};
     renderLandscape(run.grid, drawing);
     console.present();  // the picture is complete
     waitForKey(run);

@@ -7,7 +7,7 @@
 
 namespace landscape {
 
-struct RunState;
+class RunState;
 
 // Runs the whole program once on `run` (a fresh run state) and tells how it
 // ended. Every end, error stops and breaks included, comes back here; the

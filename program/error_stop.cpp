@@ -12,17 +12,7 @@ ProgramEnd stopWithError(RunState& run, ErrorNumber number) {
     const std::string line = "Error" + formatNumber(static_cast<int>(number)) + " at pgm-ctr:" +
                              formatNumber(stopLocation);
     console.writeText(line);
-    ProgramEnd end = ProgramEnd::of(ProgramEnd::Kind::ErrorStop);
-    end.errorNumber = static_cast<int>(number);
-    end.stopLine = line.substr(0, line.find_last_not_of(' ') + 1);
-    return end;
-}
-
-ProgramEnd endProgram(RunState& run, ProgramEnd end) {
-    end.pictureShown = run.graphics.showing;
-    if (!end.pictureShown) run.console.screen.cursorVisible = true;
-    run.platform.restoreStartMode(run.console.screens());
-    return end;
+    return ProgramEnd::stoppedWith({static_cast<int>(number), line.substr(0, line.find_last_not_of(' ') + 1)});
 }
 
 }  // namespace landscape

@@ -5,9 +5,8 @@ namespace landscape {
 void enterGraphicsScreen(Console& console, GraphicsScreen& graphics) {
     console.present();
     graphics.pixels.fill(0);
-    console.screen.cursorRow = 1;
-    console.screen.cursorColumn = 1;
-    console.screen.cursorVisible = false;
+    console.moveCursor(1, 1);
+    console.showCursor(false);
     graphics.showing = true;
 }
 

@@ -2,8 +2,11 @@
 // Everything one run of the program holds from its start to its end. The
 // driver owns it and hands each step only the parts it uses.
 
+#include <memory>
+
 #include "console/console.h"
 #include "numbers/numeric.h"
+#include "render/grid_projections.h"
 #include "render/view.h"
 #include "screens/graphics_screen.h"
 #include "screens/platform.h"
@@ -21,8 +24,15 @@ struct RunParameters {
     LevelParameters level;  // L, R, S, D of the level being grown
 };
 
-struct RunState {
-    explicit RunState(Platform& p) : platform(p), console(p, graphics) {}
+class RunState {
+public:
+    // A run with a table of projections of its own (a process that runs the
+    // program once).
+    explicit RunState(Platform& p) : RunState(p, nullptr) {}
+    // A run that prepares and draws with `projections`, which its owner keeps
+    // from run to run (the web session, a benchmark): what one drawing works
+    // out, the next finds.
+    RunState(Platform& p, GridProjections& projections) : RunState(p, &projections) {}
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
 
@@ -33,6 +43,20 @@ struct RunState {
     HeightGrid grid;
     RandomSource random;
     RunParameters params;
+
+private:
+    RunState(Platform& p, GridProjections* kept)
+        : platform(p),
+          console(p, graphics),
+          own_(kept ? nullptr : std::make_unique<GridProjections>()),
+          projections(kept ? *kept : *own_) {}
+
+    // The run's own table, when its owner keeps none; apart from the run's
+    // other state, which the drawing reads beside it.
+    std::unique_ptr<GridProjections> own_;
+
+public:
+    GridProjections& projections;  // the run's own or its owner's
 };
 
 }  // namespace landscape

@@ -2,33 +2,33 @@
 
 #include <bit>
 
-#include "render/traversal.h"
+#include "render/grid_positions.h"
 
 namespace landscape {
 
-std::shared_ptr<GridProjections> GridProjections::forView(const View& view) {
-    thread_local std::shared_ptr<GridProjections> table;
-    if (!table || !table->madeFor(view)) table = std::make_shared<GridProjections>(view);
-    return table;
+void GridProjections::takeView(const View& view) {
+    if (madeFor(view)) return;
+    if (!slots_) slots_.reset(new Slot[slotCount]);
+    forget();
+    view_ = view;
 }
-
-GridProjections::GridProjections(const View& view) : view_(view), slots_(new Slot[slotCount]) {}
 
 // makeView gives the same view for the same constants.
 bool GridProjections::madeFor(const View& view) const {
-    const ViewConstants &a = view_.constants, &b = view.constants;
+    if (!view_) return false;
+    const ViewConstants &a = view_->constants, &b = view.constants;
     return a.PI == b.PI && a.A1 == b.A1 && a.A2 == b.A2;
 }
 
 std::optional<GridProjections::Place> GridProjections::placeOf(Integer E, Integer X, Integer Y) {
     if (E < 1 || E > largestSide || (E & (E - 1)) != 0 || !(0 <= Y && Y <= X && X <= E)) return std::nullopt;
     const int shift = std::countr_zero(static_cast<unsigned>(largestSide)) - std::countr_zero(static_cast<unsigned>(E));
-    const int x = X << shift, y = Y << shift;
-    return Place{x * (x + 1) / 2 + y};
+    const unsigned x = static_cast<unsigned>(X) << shift, y = static_cast<unsigned>(Y) << shift;
+    return Place{static_cast<int>(x * (x + 1) / 2 + y)};
 }
 
 TurnedPosition GridProjections::turned(Place place, LandscapePoint point, NumericFaults& faults) {
-    if (!test(turnedKnown_, place.index)) remember(place, turnPosition(view_, point.XV, point.YV, faults));
+    if (!test(turnedKnown_, place.index)) remember(place, turnPosition(*view_, point.XV, point.YV, faults));
     const Slot& slot = slots_[place.index];
     return {slot.turnedXV, slot.turnedYV};
 }
@@ -49,7 +49,7 @@ void GridProjections::turnGrid(Integer E, NumericFaults& faults) {
                 waiting = Waiting{*place, position};
                 continue;
             }
-            const auto both = turnTwoPositions(view_, {waiting->position.XV, position.XV},
+            const auto both = turnTwoPositions(*view_, {waiting->position.XV, position.XV},
                                                {waiting->position.YV, position.YV}, faults);
             remember(waiting->place, both[0]);
             remember(*place, both[1]);
@@ -73,7 +73,7 @@ void GridProjections::prepare(NumericFaults& faults) {
 Projection GridProjections::project(Place place, LandscapePoint point, NumericFaults& faults) {
     Slot& slot = slots_[place.index];
     if (test(projectionKnown_, place.index) && slot.ZV == point.ZV) return {Real(slot.PX), Real(slot.PY)};
-    const Projection projection = projectTurned(view_, turned(place, point, faults), point.ZV, faults);
+    const Projection projection = projectTurned(*view_, turned(place, point, faults), point.ZV, faults);
     keep(place, point.ZV, projection);
     return projection;
 }
@@ -87,7 +87,7 @@ void GridProjections::keep(Place place, Real ZV, Projection projection) {
     set(projectionKnown_, place.index);
 }
 
-void GridProjections::projectAboveTheSea(const HeightGrid& grid) {
+void GridProjections::projectAboveTheSea(const HeightGrid& grid, NumericFaults& faults) {
     struct Waiting {
         Place place;
         TurnedPosition turned;
@@ -108,13 +108,10 @@ void GridProjections::projectAboveTheSea(const HeightGrid& grid) {
                 waiting = point;
                 continue;
             }
-            NumericFaults faults;
             const auto both =
-                projectTwoTurnedAboveTheSea(view_, {waiting->turned, point.turned}, {waiting->ZV, point.ZV}, faults);
-            if (!faults.pending()) {
-                keep(waiting->place, waiting->ZV, both[0]);
-                keep(point.place, point.ZV, both[1]);
-            }
+                projectTwoTurned(*view_, {waiting->turned, point.turned}, {waiting->ZV, point.ZV}, faults);
+            keep(waiting->place, waiting->ZV, both[0]);
+            keep(point.place, point.ZV, both[1]);
             waiting.reset();
         }
     }

@@ -1,14 +1,19 @@
 #pragma once
-// The projections of the grid points, remembered for the whole run of the
-// thread. Every grid point is drawn three times, once in each family of
-// lines, from the same landscape coordinates; and the program draws
-// landscape after landscape. The projection is a pure function of the
-// coordinates for a fixed view, so a remembered one is used for exactly the
-// same coordinates, in any drawing, and the picture is the same:
+// The projections of the grid points, kept from one drawing to the next by
+// whoever outlives the drawings (the run, the web session, a benchmark) and
+// handed to each drawing and to the preparation. Every grid point is drawn
+// three times, once in each family of lines, from the same landscape
+// coordinates; and a session draws landscape after landscape. The
+// projection is a pure function of the coordinates for a fixed view, so a
+// kept one is used for exactly the same coordinates, in any drawing, and
+// the picture is the same as with every projection worked out afresh:
 // - a point's turned position depends on its place alone, never on the
 //   heights, and is kept once worked out;
 // - its projection is kept with the height it was worked out for (a point
 //   on the sea keeps its one from landscape to landscape).
+// With every projection worked out afresh at each visit, growAndDrawSeeds/7
+// (build/landscape-bench) takes 4.4 times as long.
+//
 // A drawing works out, at its start, its grid's turns and the projections
 // of its land, two at a time (the walk then finds them); the interactive
 // program works out the largest grid's turns and sea while the seed is typed
@@ -18,7 +23,7 @@
 //
 // A grid of side E = 2^k has its points at the places of every 2^(7-k)-th
 // point of the largest grid, with exactly the same coordinates
-// (gridPointPosition), so one table serves every side.
+// (GridPositions), so one table serves every side.
 
 #include <array>
 #include <cstdint>
@@ -36,11 +41,14 @@ class GridProjections {
 public:
     static constexpr Integer largestSide = 128;
 
-    // The table of this thread for `view`; a new one when the view differs
-    // from the one the table was made for (a drawing still holding the old
-    // one keeps it).
-    static std::shared_ptr<GridProjections> forView(const View& view);
-    explicit GridProjections(const View& view);
+    // An empty table, made for no view yet: it knows nothing.
+    GridProjections() = default;
+    GridProjections(const GridProjections&) = delete;
+    GridProjections& operator=(const GridProjections&) = delete;
+
+    // Makes it the table of `view`: one made for another view (or none)
+    // forgets everything it holds. Everything below needs it done first.
+    void takeView(const View& view);
 
     // The place of grid point (X, Y) of a grid of side E in the largest
     // grid; nothing for a side that is not a power of two up to 128, or a
@@ -51,21 +59,26 @@ public:
     static std::optional<Place> placeOf(Integer E, Integer X, Integer Y);
 
     // The projection of `point`, the grid point at `place` (at its height,
-    // or on the sea), as projectPoint gives it.
+    // or on the sea), as projectPoint gives it: kept, or worked out and
+    // kept.
     Projection project(Place place, LandscapePoint point, NumericFaults& faults);
 
     // Works out the turned positions of the points of the grid of side E
     // that are not known yet, two at a time (turnTwoPositions), as a
-    // drawing starts: about a third faster than one by one as the walk
-    // meets them. A grid point's turn never faults.
+    // drawing starts, rather than one by one as the walk meets them. A grid
+    // point's turn never faults. Worth it where nothing was prepared: one by
+    // one, growAndDrawFirst/7 (build/landscape-bench) takes 9 to 11 % longer.
     void turnGrid(Integer E, NumericFaults& faults);
 
     // Works out, two at a time as a drawing starts, the projections of the
     // points of `grid` above the sea that are not known yet: each is drawn
     // three times, and the sea's are known from the preparation or an
-    // earlier drawing. A projection that faults is left to the walk, which
-    // meets its fault where the drawing does.
-    void projectAboveTheSea(const HeightGrid& grid);
+    // earlier drawing. A grid point's projection never faults: its height
+    // is an Integer, and its turned position that of a grid point. Worth
+    // it: one by one (here or as the walk meets them), growAndDrawSeeds/7
+    // (build/landscape-bench) takes 13 to 15 % longer, growAndDrawPrepared/7
+    // 21 to 23 %.
+    void projectAboveTheSea(const HeightGrid& grid, NumericFaults& faults);
 
     // Works out what a drawing needs whatever the landscape, before any
     // drawing: the turns of the largest grid, which serve every side, and
@@ -75,6 +88,7 @@ public:
 
 private:
     bool madeFor(const View& view) const;
+    void forget() { turnedKnown_ = projectionKnown_ = Bits{}; }
     TurnedPosition turned(Place place, LandscapePoint point, NumericFaults& faults);
     void keep(Place place, Real ZV, Projection projection);
     void remember(Place place, TurnedPosition turned) {
@@ -99,9 +113,10 @@ private:
                bitCast<std::uint32_t>(v) != 0x80000000u;
     }
 
-    View view_;
-    // Left uninitialised (as make_unique_for_overwrite would, which LLVM's
-    // library 14 lacks): a slot's part is read only once its bit is set.
+    std::optional<View> view_;
+    // Made with the first view and left uninitialised (as
+    // make_unique_for_overwrite would, which LLVM's library 14 lacks): a
+    // slot's part is read only once its bit is set.
     std::unique_ptr<Slot[]> slots_;
     Bits turnedKnown_{}, projectionKnown_{};
 };

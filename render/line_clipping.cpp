@@ -46,14 +46,15 @@ void moveOntoEdge(NumericFaults& faults, const Line& line, Real otherX, Real& x,
     }
 }
 
-}  // namespace
-
+// 1 left of the screen, 2 right of it; plus 4 above it, 8 below it.
 int edgeCode(Real x, Real y) {
     int code = x < leftEdge ? 1 : (x > rightEdge ? 2 : 0);
     if (y < topEdge) code += 4;
     if (y > bottomEdge) code += 8;
     return code;
 }
+
+}  // namespace
 
 std::optional<PixelSegment> clipSegment(NumericFaults& faults, PixelPoint p1, PixelPoint p2) {
     Real x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;

@@ -18,9 +18,6 @@ struct PixelSegment {
     friend constexpr bool operator==(const PixelSegment&, const PixelSegment&) = default;
 };
 
-// 1 left of the screen, 2 right of it; plus 4 above it, 8 below it.
-int edgeCode(Real x, Real y);
-
 // Moves the ends of a segment onto the screen's edges, one at a time, with
 // every computed value rounded to a Real; nothing when no part of it can be
 // on the screen.

@@ -16,6 +16,8 @@ void drawStroke(GraphicsScreen& screen, NumericFaults& faults, const Stroke& s) 
     if (s.from.whole() && s.to.whole()) {
         // Whole numbers this small stay exact through every step of the
         // general way: the same line without the round trips through Extended.
+        // Worth it: drawn the general way, growAndDrawSeeds/7 and
+        // growAndDrawPrepared/7 (build/landscape-bench) take 31 to 33 % longer.
         const auto flip = [](Integer y) { return static_cast<Integer>(40 - y); };
         drawLine(screen, faults, {s.from.x, flip(s.from.y)}, {s.to.x, flip(s.to.y)}, s.C);
     } else {

@@ -77,6 +77,11 @@ TurnedPosition turnPosition(const View& view, Real XV, Real YV, NumericFaults& f
     return turn(faults, view.constants, scaledXV, scaledYV);
 }
 
+// The two-point forms repeat the formulas step by step, each step for both
+// points before the next: written once for N points instead (a template),
+// the drawing took about 3 % longer (growAndDrawSeeds/7), as the compiler
+// then kept the stores out of line. The table test in tests/render/
+// view_test.cpp holds each pair to the same bits.
 std::array<TurnedPosition, 2> turnTwoPositions(const View& view, std::array<Real, 2> XV, std::array<Real, 2> YV,
                                                NumericFaults& faults) {
     const ViewConstants& constants = view.constants;
@@ -106,8 +111,8 @@ Projection projectPoint(const View& view, LandscapePoint point, NumericFaults& f
     return projectTurned(view, turnPosition(view, point.XV, point.YV, faults), point.ZV, faults);
 }
 
-std::array<Projection, 2> projectTwoTurnedAboveTheSea(const View& view, std::array<TurnedPosition, 2> turned,
-                                                      std::array<Real, 2> ZV, NumericFaults& faults) {
+std::array<Projection, 2> projectTwoTurned(const View& view, std::array<TurnedPosition, 2> turned,
+                                           std::array<Real, 2> ZV, NumericFaults& faults) {
     const ViewConstants& constants = view.constants;
     std::array<Real, 2> scaledZV, RAD, ANG, A, tiltedZV;
     std::array<Extended, 2> sine;

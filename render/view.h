@@ -61,16 +61,14 @@ struct TurnedPosition {
 TurnedPosition turnPosition(const View& view, Real XV, Real YV, NumericFaults& faults);
 Projection projectTurned(const View& view, TurnedPosition turned, Real ZV, NumericFaults& faults);
 
-// The turned positions of two points, the same as two turnPosition calls,
-// worked out step by step together: each step's long chain of dependent
-// operations overlaps with the other point's. Only for points whose turn
-// cannot fault (finite positions), as the steps of the two interleave.
+// The same for two points at once, each getting the bits it gets alone; the
+// steps of the two interleave, which makes them faster than one after the
+// other (GridProjections, where they are chosen, gives the figures). Only
+// for points whose projection cannot fault (the grid's points), as the
+// order in which two faults are noted is not kept.
 std::array<TurnedPosition, 2> turnTwoPositions(const View& view, std::array<Real, 2> XV, std::array<Real, 2> YV,
                                                NumericFaults& faults);
-
-// The projections of two turned points above the sea (ZV > 0), the same as
-// two projectTurned calls, worked out step by step together in the same way.
-std::array<Projection, 2> projectTwoTurnedAboveTheSea(const View& view, std::array<TurnedPosition, 2> turned,
-                                                      std::array<Real, 2> ZV, NumericFaults& faults);
+std::array<Projection, 2> projectTwoTurned(const View& view, std::array<TurnedPosition, 2> turned,
+                                           std::array<Real, 2> ZV, NumericFaults& faults);
 
 }  // namespace landscape

@@ -143,6 +143,9 @@ private:
 
 }  // namespace
 
+// Every level the program grows takes whole steps. Worth it: grown by the
+// formulas, growAndDrawSeeds/7 and growAndDrawPrepared/7
+// (build/landscape-bench) take 21 to 23 % longer.
 void growLevel(HeightGrid& grid, RandomSource& random, NumericFaults& faults,
                const LevelParameters& level) {
     if (!takesWholeSteps(grid.E, level)) {

@@ -26,7 +26,7 @@ void WebSession::run() {
     // The old run state goes before the platform it refers to.
     run_.reset();
     platform_ = std::make_unique<ReplayPlatform>(typed_);
-    run_ = std::make_unique<RunState>(*platform_);
+    run_ = std::make_unique<RunState>(*platform_, projections_);
     try {
         end_ = runProgram(*run_);
     } catch (const AwaitingInput& waiting) {

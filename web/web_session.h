@@ -2,7 +2,8 @@
 // One run of the program in the page, driven key by key. Every key runs the
 // program again from the start with all the keys so far (ReplayPlatform):
 // the drawing is the only costly step, and it runs again only for the key
-// that ends the picture.
+// that ends the picture. The session keeps one table of projections for all
+// its runs, so a run draws with what the runs before it worked out.
 
 #include <memory>
 #include <optional>
@@ -50,6 +51,7 @@ private:
 
     std::vector<TypedInput> typed_;
     int waitsEnded_ = 0;
+    GridProjections projections_;
     std::unique_ptr<ReplayPlatform> platform_;
     std::unique_ptr<RunState> run_;
     std::optional<ProgramEnd> end_;

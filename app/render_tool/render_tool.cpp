@@ -91,8 +91,8 @@ int runWith(const RenderOptions& options) {
             written = false;
         }
     }
-    if (end.kind == ProgramEnd::Kind::ErrorStop) {
-        std::fprintf(stderr, "%s\n", end.stopLine.c_str());
+    if (end.stop) {
+        std::fprintf(stderr, "%s\n", end.stop->line.c_str());
         return 1;
     }
     return written ? 0 : 1;

@@ -18,12 +18,10 @@ protected:
     explicit ConsoleTest(std::vector<InputBatch> batches = {}) : platform(std::move(batches)) {
         console.clearScreen();
     }
-    void moveTo(int row, int column) {
-        console.screen.cursorRow = row;
-        console.screen.cursorColumn = column;
-    }
-    void give(std::vector<Keystroke> keys) { console.keys.insert(console.keys.end(), keys.begin(), keys.end()); }
-    std::string row(int r) const { return rowText(console.screen, r); }
+    void moveTo(int row, int column) { console.moveCursor(row, column); }
+    // Typed now: the console takes them at its next look at the keyboard.
+    void give(std::vector<Keystroke> keys) { platform.typeNow(keys); }
+    std::string row(int r) const { return rowText(console.screen(), r); }
 
     FakePlatform platform;
     GraphicsScreen graphics;
@@ -35,17 +33,17 @@ TEST_F(ConsoleTest, WriteTextWrapsAtTheRightEdge) {
     console.writeText("abcde");
     EXPECT_EQ(row(3), std::string(77, ' ') + "abc");
     EXPECT_EQ(row(4), "de");
-    EXPECT_EQ(console.screen.cursorRow, 4);
-    EXPECT_EQ(console.screen.cursorColumn, 3);
+    EXPECT_EQ(console.screen().cursorRow, 4);
+    EXPECT_EQ(console.screen().cursorColumn, 3);
 }
 
 TEST_F(ConsoleTest, TextEndingInColumn80LeavesTheCursorOnTheNextRow) {
     moveTo(5, 71);
     console.printText("0123456789");
-    EXPECT_EQ(console.screen.cursorRow, 6);
-    EXPECT_EQ(console.screen.cursorColumn, 1);
+    EXPECT_EQ(console.screen().cursorRow, 6);
+    EXPECT_EQ(console.screen().cursorColumn, 1);
     console.printLineEnd();
-    EXPECT_EQ(console.screen.cursorRow, 7);
+    EXPECT_EQ(console.screen().cursorRow, 7);
     EXPECT_EQ(row(6), "");
 }
 
@@ -65,15 +63,16 @@ TEST_F(ConsoleTest, LineEndOnTheLastRowScrollsTheWindowOnly) {
         moveTo(r, 1);
         console.writeText("row " + std::to_string(r));
     }
-    console.screen.at(25, 1).code = '#';  // row 25 is never written; it must not move
+    moveTo(25, 1);
+    console.writeText("#");  // row 25 is never written by a line end; it must not move
     moveTo(24, 10);
     console.printLineEnd();
     EXPECT_EQ(row(1), "row 2");
     EXPECT_EQ(row(23), "row 24");
     EXPECT_EQ(row(24), "");
     EXPECT_EQ(row(25), "#");
-    EXPECT_EQ(console.screen.cursorRow, 24);
-    EXPECT_EQ(console.screen.cursorColumn, 1);
+    EXPECT_EQ(console.screen().cursorRow, 24);
+    EXPECT_EQ(console.screen().cursorColumn, 1);
 }
 
 TEST_F(ConsoleTest, LineEndDoesNotBlankTheRestOfTheRow) {
@@ -87,20 +86,20 @@ TEST_F(ConsoleTest, ClearScreenBlanksAllRowsAndHomesTheCursor) {
     moveTo(25, 1);
     console.writeText("x");
     moveTo(12, 40);
-    console.screen.cursorVisible = true;
+    console.showCursor(true);
     console.clearScreen();
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), "");
-    EXPECT_EQ(console.screen.cursorRow, 1);
-    EXPECT_EQ(console.screen.cursorColumn, 1);
-    EXPECT_FALSE(console.screen.cursorVisible);
-    EXPECT_EQ(console.screen.at(25, 80), (TextCell{' ', 7}));
+    EXPECT_EQ(console.screen().cursorRow, 1);
+    EXPECT_EQ(console.screen().cursorColumn, 1);
+    EXPECT_FALSE(console.screen().cursorVisible);
+    EXPECT_EQ(console.screen().at(25, 80), (TextCell{' ', 7}));
 }
 
 TEST_F(ConsoleTest, ProgressLineIsNineteenCharacters) {
     console.printText("WORKING ON LEVEL");
     console.printNumber(1);
-    EXPECT_EQ(console.screen.cursorColumn, 20);
-    EXPECT_EQ(rowText(console.screen, 1), "WORKING ON LEVEL 1");
+    EXPECT_EQ(console.screen().cursorColumn, 20);
+    EXPECT_EQ(rowText(console.screen(), 1), "WORKING ON LEVEL 1");
 }
 
 TEST_F(ConsoleTest, ReadLineEditsWithBackspaceLeftArrowAndEscape) {
@@ -113,8 +112,8 @@ TEST_F(ConsoleTest, ReadLineEditsWithBackspaceLeftArrowAndEscape) {
     give(line(""));
     EXPECT_EQ(console.readLine(), "1234");
     EXPECT_EQ(row(1), "? 1234");
-    EXPECT_EQ(console.screen.cursorColumn, 7);
-    EXPECT_FALSE(console.screen.cursorVisible);
+    EXPECT_EQ(console.screen().cursorColumn, 7);
+    EXPECT_FALSE(console.screen().cursorVisible);
 
     moveTo(2, 1);
     console.writeText("? ");
@@ -154,8 +153,8 @@ TEST_F(ConsoleTest, EchoWrapsAndErasingStepsBackAcrossTheRow) {
     EXPECT_EQ(console.readLine(), "abcd");
     EXPECT_EQ(row(10), std::string(75, ' ') + "abcd");
     EXPECT_EQ(row(11), "");
-    EXPECT_EQ(console.screen.cursorRow, 10);
-    EXPECT_EQ(console.screen.cursorColumn, 80);
+    EXPECT_EQ(console.screen().cursorRow, 10);
+    EXPECT_EQ(console.screen().cursorColumn, 80);
 }
 
 TEST_F(ConsoleTest, EchoOnTheLastRowScrollsAndErasingFollowsIt) {
@@ -174,8 +173,8 @@ TEST_F(ConsoleTest, PromptNumberSkipsLeadingBlanks) {
     give(line("  7 levels"));
     EXPECT_EQ(console.promptNumber("NUMBER OF LEVELS"), Extended(7));
     EXPECT_EQ(row(12), "NUMBER OF LEVELS?   7 levels");
-    EXPECT_EQ(console.screen.cursorRow, 13);
-    EXPECT_EQ(console.screen.cursorColumn, 1);
+    EXPECT_EQ(console.screen().cursorRow, 13);
+    EXPECT_EQ(console.screen().cursorColumn, 1);
 }
 
 TEST_F(ConsoleTest, PollKeyGivesOneOrTwoCharacters) {
@@ -188,18 +187,18 @@ TEST_F(ConsoleTest, PollKeyGivesOneOrTwoCharacters) {
 }
 
 TEST_F(ConsoleTest, BreakIsActedOnOnlyWhereTheConsoleLooks) {
-    console.breakRequest = true;
+    platform.pressBreakNow();
     console.writeText("ok");
     console.printLineEnd();
     EXPECT_EQ(console.pollKey(), "");  // no key waiting: the break waits too
-    EXPECT_TRUE(console.breakRequest);
+    EXPECT_TRUE(console.breakRequested());
     give(typed("ab"));
     EXPECT_THROW(console.pollKey(), BreakActedOn);
-    EXPECT_FALSE(console.breakRequest);
-    EXPECT_TRUE(console.keys.empty());
-    console.breakRequest = true;
+    EXPECT_FALSE(console.breakRequested());
+    EXPECT_TRUE(console.keys().empty());
+    platform.pressBreakNow();
     EXPECT_THROW(console.printText("x"), BreakActedOn);
-    console.breakRequest = true;
+    platform.pressBreakNow();
     EXPECT_THROW(console.printNumber(1), BreakActedOn);
     EXPECT_EQ(row(1), "ok");
 }
@@ -213,7 +212,7 @@ TEST_F(ConsoleBreakTest, BreakWhileALineIsTypedEndsTheEntry) {
     EXPECT_THROW(console.readLine(), BreakActedOn);
     EXPECT_EQ(row(1), "12");
     EXPECT_EQ(platform.waits, 1);
-    EXPECT_TRUE(console.keys.empty());
+    EXPECT_TRUE(console.keys().empty());
 }
 
 // Work the console is given for a wait is done at the next one, once the

@@ -2,6 +2,7 @@
 // the typed line never exceeds 255 characters nor holds a code outside
 // 32..126, and the cursor stays inside the text window.
 #include <cstdlib>
+#include <string>
 
 #include "console/console.h"
 
@@ -31,14 +32,17 @@ private:
     bool ended_ = false;
 };
 
-void checkInvariants(const Console& console) {
-    if (console.inputLine.size() > Console::maxLineLength) std::abort();
-    for (const char c : console.inputLine) {
-        if (c < 32 || c > 126) std::abort();
-    }
-    const TextScreen& screen = console.screen;
+void checkCursor(const Console& console) {
+    const TextScreen& screen = console.screen();
     if (screen.cursorRow < 1 || screen.cursorRow > TextScreen::windowRows) std::abort();
     if (screen.cursorColumn < 1 || screen.cursorColumn > TextScreen::columns) std::abort();
+}
+
+void checkLine(const std::string& line) {
+    if (line.size() > Console::maxLineLength) std::abort();
+    for (const char c : line) {
+        if (c < 32 || c > 126) std::abort();
+    }
 }
 
 }  // namespace
@@ -48,15 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GraphicsScreen graphics;
     Console console(platform, graphics);
     console.clearScreen();
-    if (size > 0) console.screen.cursorRow = 1 + data[0] % TextScreen::windowRows;
+    if (size > 0) console.moveCursor(1 + data[0] % TextScreen::windowRows, 1);
     console.writeText("NUMBER OF LEVELS? ");
     try {
         for (;;) {
-            console.readLine();
-            checkInvariants(console);
+            checkLine(console.readLine());
+            checkCursor(console);
         }
     } catch (const BreakActedOn&) {
-        checkInvariants(console);
+        checkCursor(console);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "numbers/bit_cast.h"
+#include "numbers/elementary.h"
 #include "tests/support/test_support.h"
 
 #include <cfloat>
@@ -122,16 +123,18 @@ TEST(FunctionTest, IntegerDivisionIsAFraction) {
 TEST(FunctionTest, TrigonometryEdges) {
     NumericFaults faults;
     EXPECT_TRUE(sinReal(faults, -0.0).negative());
-    EXPECT_EQ(cosReal(faults, 0), Extended(1));
     // pi/4 as held: 0.7853981633974483096282022398515465511081856675446033477783203125
     const Extended quarterPi = Extended::fromParts(false, 0xC90FDAA22168C235u, -64);
     EXPECT_EQ(atanReal(1), quarterPi);
     EXPECT_EQ(atanReal(-1), -quarterPi);
-    EXPECT_TRUE(atanReal(-0.0).isZero() && atanReal(-0.0).negative());
+    // A zero comes back as it is, signed: the view takes it for the angle
+    // of every point at height 0.
+    EXPECT_TRUE(testing::sameBits(atanReal(-0.0), Extended(-0.0)));
+    EXPECT_TRUE(testing::sameBits(atanReal(0.0), Extended(0.0)));
     EXPECT_FALSE(faults.pending());
     sinReal(faults, 9223372036854775808.0);
     EXPECT_EQ(faults.take(), ErrorNumber::InvalidArgument);
-    cosReal(faults, -9223372036854775808.0);
+    sinCosReal(faults, -9223372036854775808.0);
     EXPECT_EQ(faults.take(), ErrorNumber::InvalidArgument);
 }
 
@@ -162,7 +165,7 @@ TEST(FunctionTest, SineAndCosineAreWithinAnUlp) {
         const Extended x = sweep(i, 0.0009765625 * 1.1);
         const long double v = asLongDouble(x);
         EXPECT_LE(ulpsApart(sinReal(faults, x), std::sin(v)), 1) << double(v);
-        EXPECT_LE(ulpsApart(cosReal(faults, x), std::cos(v)), 1) << double(v);
+        EXPECT_LE(ulpsApart(sinCosReal(faults, x).cosine, std::cos(v)), 1) << double(v);
     }
     // Beyond it the argument is reduced by the held pi/4, whose error grows
     // with the number of quarter turns taken off: tiny for the angles drawn.
@@ -170,7 +173,7 @@ TEST(FunctionTest, SineAndCosineAreWithinAnUlp) {
         const Extended x = sweep(i, 0.001953125 * 3.1);
         const long double v = asLongDouble(x);
         EXPECT_NEAR(double(asLongDouble(sinReal(faults, x)) - std::sin(v)), 0.0, 0x1p-60) << double(v);
-        EXPECT_NEAR(double(asLongDouble(cosReal(faults, x)) - std::cos(v)), 0.0, 0x1p-60) << double(v);
+        EXPECT_NEAR(double(asLongDouble(sinCosReal(faults, x).cosine) - std::cos(v)), 0.0, 0x1p-60) << double(v);
     }
     for (double x : {1e6, -123456.789}) {  // the remainder's path
         EXPECT_NEAR(sinReal(faults, x).toDouble(), double(std::sin(asLongDouble(x))), 1e-9) << x;
@@ -185,8 +188,8 @@ TEST(FunctionTest, SineAndCosineTogetherAreTheSameBits) {
         const SineAndCosine both = sinCosReal(faults, x);
         EXPECT_EQ(both.sine.significandBits(), sinReal(faults, x).significandBits()) << i;
         EXPECT_EQ(both.sine.signAndExponent(), sinReal(faults, x).signAndExponent()) << i;
-        EXPECT_EQ(both.cosine.significandBits(), cosReal(faults, x).significandBits()) << i;
-        EXPECT_EQ(both.cosine.signAndExponent(), cosReal(faults, x).signAndExponent()) << i;
+        EXPECT_EQ(both.cosine.significandBits(), elementary::cosine(x).significandBits()) << i;
+        EXPECT_EQ(both.cosine.signAndExponent(), elementary::cosine(x).signAndExponent()) << i;
     }
     EXPECT_TRUE(sinCosReal(faults, -0.0).sine.negative());
     EXPECT_EQ(sinCosReal(faults, 0).cosine, Extended(1));

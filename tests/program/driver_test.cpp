@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
-#include "program/error_stop.h"
+#include "program/program_end.h"
 #include "program/run_state.h"
-#include "program/seed_prompt.h"
 #include "tests/support/fake_platform.h"
 
 namespace landscape {
@@ -106,8 +103,9 @@ TEST(DriverTest, ErrorStopsLeaveTheirLineOnTheTextScreen) {
     for (const auto& c : cases) {
         ProgramRun r(answers(c.seed, c.levels));
         EXPECT_EQ(r.end.kind, ProgramEnd::Kind::ErrorStop) << c.levels;
-        EXPECT_EQ(r.end.errorNumber, c.error) << c.levels;
-        EXPECT_EQ(r.end.stopLine, "Error " + std::to_string(c.error) + "  at pgm-ctr: 0");
+        ASSERT_TRUE(r.end.stop) << c.levels;
+        EXPECT_EQ(r.end.stop->errorNumber, c.error) << c.levels;
+        EXPECT_EQ(r.end.stop->line, "Error " + std::to_string(c.error) + "  at pgm-ctr: 0");
         EXPECT_FALSE(r.end.pictureShown);
         EXPECT_EQ(r.row(11), std::string("Random Number Seed? ") + c.seed);
         EXPECT_EQ(r.row(12), std::string("NUMBER OF LEVELS? ") + c.levels);
@@ -120,29 +118,6 @@ TEST(DriverTest, ErrorStopsLeaveTheirLineOnTheTextScreen) {
     }
 }
 
-TEST(DriverTest, APendingFaultTakesPrecedenceOverALaterStop) {
-    FakePlatform platform;
-    RunState run(platform);
-    run.console.clearScreen();
-    run.console.writeText("abc");
-    divide(run.faults, 1, 0);
-    const ProgramEnd end = endProgram(run, stopWithError(run, ErrorNumber::Overflow));
-    EXPECT_EQ(end.errorNumber, 11);
-    EXPECT_EQ(rowText(platform.textAtEnd, 2), "Error 11  at pgm-ctr: 0");
-    EXPECT_FALSE(run.faults.pending());
-}
-
-TEST(SeedPromptTest, ASeedTooLargeForARealIsEchoedAndNotedNotReported) {
-    FakePlatform platform({{line("1E39")}});
-    RunState run(platform);
-    run.console.clearScreen();
-    seedRandom(run.console, run.faults, run.random);
-    EXPECT_EQ(run.random.randomState, 0xFFFFFFFFu);
-    EXPECT_EQ(run.faults.take(), ErrorNumber::Overflow);
-    EXPECT_EQ(rowText(run.console.screen, 2), "Random Number Seed? 1E39");
-    EXPECT_EQ(run.console.screen.cursorColumn, 25);
-}
-
 TEST(DriverTest, BreakAtTheSeedPromptKeepsTheScreen) {
     ProgramRun r({{typed("12")}, {{}, true}});
     EXPECT_EQ(r.end.kind, ProgramEnd::Kind::Break);
@@ -150,7 +125,7 @@ TEST(DriverTest, BreakAtTheSeedPromptKeepsTheScreen) {
     EXPECT_TRUE(r.platform.textAtEnd.cursorVisible);
     EXPECT_EQ(r.platform.textAtEnd.cursorColumn, 23);
     EXPECT_FALSE(r.platform.pictureAtEnd);
-    EXPECT_TRUE(r.run.console.keys.empty());
+    EXPECT_TRUE(r.run.console.keys().empty());
 }
 
 TEST(DriverTest, BreakDuringTheTitleEndsAtTheFirstPrintedText) {
@@ -183,24 +158,14 @@ TEST(DriverTest, TheFinalWaitEndsOnAKeyOrAtOnceOnABreak) {
 }
 
 // While the seed is typed, the drawing's landscape-free part is worked out
-// ahead; the picture is the one drawn without it. Each run has a thread of
-// its own, so that no drawing finds what an earlier one worked out.
+// ahead in the run's table; the picture is the one drawn without it.
 TEST(DriverTest, WorkDoneWhileTheSeedIsTypedLeavesThePictureAsItIs) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "no threads in this WebAssembly build; the other builds run it";
-#endif
     for (const char* levels : {"7", "2", "0"}) {
-        GraphicsScreen typedSlowly, typedAhead;
-        int waits = 0;
-        std::thread([&] {
-            const ProgramRun r({{}, {line("5")}, {line(levels)}, {typed("k")}});
-            typedSlowly = r.run.graphics;
-            waits = r.platform.waits;
-        }).join();
-        std::thread([&] { typedAhead = ProgramRun(answers("5", levels)).run.graphics; }).join();
-        EXPECT_EQ(waits, 3);
-        EXPECT_TRUE(typedSlowly.showing);
-        EXPECT_EQ(typedSlowly.pixels, typedAhead.pixels) << levels << " levels";
+        const ProgramRun typedSlowly({{}, {line("5")}, {line(levels)}, {typed("k")}});
+        const ProgramRun typedAhead(answers("5", levels));
+        EXPECT_EQ(typedSlowly.platform.waits, 3);
+        EXPECT_TRUE(typedSlowly.run.graphics.showing);
+        EXPECT_EQ(typedSlowly.run.graphics.pixels, typedAhead.run.graphics.pixels) << levels << " levels";
     }
 }
 

@@ -32,7 +32,15 @@ class FakePlatform : public Platform {
 public:
     explicit FakePlatform(std::vector<InputBatch> batches = {}) : batches_(std::move(batches)) {}
 
+    // Keys, or the break key, that arrive at the next collection, ahead of
+    // any batch still to come.
+    void typeNow(const std::vector<Keystroke>& keys) { now_.keys.insert(now_.keys.end(), keys.begin(), keys.end()); }
+    void pressBreakNow() { now_.pressBreak = true; }
+
     void collectInput(KeyQueue& keys, bool& breakRequest) override {
+        keys.insert(keys.end(), now_.keys.begin(), now_.keys.end());
+        if (now_.pressBreak) breakRequest = true;
+        now_ = {};
         while (delivered_ < released_ && delivered_ < batches_.size()) {
             const InputBatch& batch = batches_[delivered_++];
             keys.insert(keys.end(), batch.keys.begin(), batch.keys.end());
@@ -61,6 +69,7 @@ public:
 
 private:
     std::vector<InputBatch> batches_;
+    InputBatch now_;
     std::size_t released_ = 1, delivered_ = 0;
     bool ended_ = false;
 };

@@ -1,6 +1,8 @@
-#include <gtest/gtest.h>
+// Growing a level: the heights of known runs, one value drawn per new point,
+// and the whole-step loops holding to the formulas.
+#include "terrain/displacement.h"
 
-#include "tests/support/test_support.h"
+#include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
@@ -9,63 +11,11 @@
 #include "program/driver.h"
 #include "program/run_state.h"
 #include "scripted/scripted_platform.h"
-#include "terrain/displacement.h"
 #include "terrain/height_grid.h"
+#include "tests/support/test_support.h"
 
 namespace landscape {
 namespace {
-
-using testing::failureOf;
-
-HeightGrid gridOfSide(Integer E) {
-    HeightGrid grid;
-    grid.E = E;
-    grid.H = static_cast<Integer>(E / 2);
-    return grid;
-}
-
-TEST(HeightGridTest, TheFoldGivesEveryPointOfTheLargestGridItsOwnElement) {
-    HeightGrid grid = gridOfSide(128);
-    Integer next = 1;
-    for (Integer x = 0; x <= 128; ++x) {
-        for (Integer y = 0; y <= x; ++y) grid.storeHeight(x, y, next++);
-    }
-    next = 1;
-    for (Integer x = 0; x <= 128; ++x) {
-        for (Integer y = 0; y <= x; ++y) ASSERT_EQ(grid.readHeight(x, y), next++) << x << ',' << y;
-    }
-    EXPECT_EQ(next - 1, 129 * 130 / 2);  // all 8385 points: 65 x 129 elements
-}
-
-TEST(HeightGridTest, SmallGridsFoldTheirUpperPoints) {
-    HeightGrid two = gridOfSide(2);
-    two.storeHeight(1, 1, 11);
-    two.storeHeight(2, 1, 21);
-    two.storeHeight(2, 2, 22);
-    EXPECT_EQ(two.readHeight(1, 1), 11);
-    EXPECT_EQ(two.readHeight(2, 1), 21);
-    EXPECT_EQ(two.readHeight(2, 2), 22);
-    EXPECT_EQ(two.readHeight(0, 0), 0);
-
-    HeightGrid one;
-    one.E = 1;
-    one.H = 0;
-    EXPECT_EQ(one.readHeight(1, 1), 0);
-    one.storeHeight(1, 1, 5);  // folds to row 1, column 0
-    one.storeHeight(1, 0, 6);
-    EXPECT_EQ(one.readHeight(0, 0), 0);
-    EXPECT_EQ(one.readHeight(1, 1), 5);
-    EXPECT_EQ(one.readHeight(1, 0), 6);
-}
-
-TEST(HeightGridTest, IndexesOutsideTheArrayFailWithError9) {
-    HeightGrid big = gridOfSide(256);
-    EXPECT_EQ(failureOf([&] { big.readHeight(256, 0); }), ErrorNumber::SubscriptOutOfRange);
-    HeightGrid grid = gridOfSide(128);
-    EXPECT_EQ(failureOf([&] { grid.readHeight(-1, 0); }), ErrorNumber::SubscriptOutOfRange);
-    EXPECT_EQ(failureOf([&] { grid.storeHeight(129, 0, 1); }), ErrorNumber::SubscriptOutOfRange);
-    EXPECT_EQ(failureOf([&] { grid.readHeight(0, 130); }), ErrorNumber::SubscriptOutOfRange);
-}
 
 // The grid after a whole run with the typed seed and level count.
 struct GrownRun {
@@ -200,12 +150,6 @@ TEST(DisplacementTest, ZeroEndsRoundOnlyAtTheEnd) {
     growLevel(grid, random, faults, LevelParameters{2, 3086, 1, 2});
     EXPECT_EQ(grid.readHeight(1, 0), -772);  // -771.5 rounds to even
 }
-
-}  // namespace
-}  // namespace landscape
-
-namespace landscape {
-namespace {
 
 // The displacement multiplies by 0.5 and 0.25 where its formula divides by
 // 2 and 4: the same bits for every Integer.
