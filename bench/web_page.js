@@ -3,7 +3,9 @@
 //  - page load to the title shown (from the start of the navigation);
 //  - Enter at the levels prompt to the picture drawn, seed 1, 7 levels:
 //    the first picture after a load with the keys sent at once, and typed
-//    as a person would, and later ones in the same page;
+//    as a person would, and later ones in the same page; of the later ones
+//    also the program's run for that Enter (WebAssembly) and the drawing of
+//    the picture on its canvas, the rest being the wait for the next frame;
 //  - what the page loads, gzipped.
 // Medians of RUNS loads, the cache off, from a server on 127.0.0.1.
 //
@@ -29,8 +31,11 @@ async function picture(page, delay = 0) {
   await page.keyboard.type('7', { delay });
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.body.dataset.display === 'picture' && document.body.dataset.pictureMs);
-  const ms = Number(await page.evaluate(() => document.body.dataset.pictureMs));
-  await page.evaluate(() => { delete document.body.dataset.pictureMs; });
+  const ms = await page.evaluate(() => {
+    const { pictureMs, runMs, drawMs } = document.body.dataset;
+    delete document.body.dataset.pictureMs;
+    return { picture: Number(pictureMs), run: Number(runMs), draw: Number(drawMs) };
+  });
   await page.keyboard.press('Enter');  // ends the run
   await page.keyboard.press('Enter');  // starts the next
   await page.waitForFunction(() => document.body.dataset.display === 'text');
@@ -53,10 +58,10 @@ async function picture(page, delay = 0) {
     await page.goto(url);
     await page.waitForFunction(() => document.body.dataset.titleMs);
     title.push(Number(await page.evaluate(() => document.body.dataset.titleMs)));
-    first.push(await picture(page));
+    first.push((await picture(page)).picture);
     await page.reload();
     await page.waitForFunction(() => document.body.dataset.display === 'text');
-    typed.push(await picture(page, 100));
+    typed.push((await picture(page, 100)).picture);
     for (let again = 0; again < 3; ++again) later.push(await picture(page));
     await page.close();
   }
@@ -77,7 +82,10 @@ async function picture(page, delay = 0) {
   console.log(`page load to title shown:        ${median(title).toFixed(1)} ms (median of ${runs})`);
   console.log(`Enter to picture, first picture: ${median(first).toFixed(1)} ms (median of ${runs}; max ${Math.max(...first).toFixed(1)})`);
   console.log(`Enter to picture, first, typed:  ${median(typed).toFixed(1)} ms (median of ${runs}; keys 100 ms apart)`);
-  console.log(`Enter to picture, later ones:    ${median(later).toFixed(1)} ms (median of ${later.length})`);
+  const laterOf = (part) => median(later.map((ms) => ms[part])).toFixed(1);
+  console.log(`Enter to picture, later ones:    ${laterOf('picture')} ms (median of ${later.length})`);
+  console.log(`  the program's run for Enter:   ${laterOf('run')} ms`);
+  console.log(`  the picture on its canvas:     ${laterOf('draw')} ms`);
   console.log(`transfer, gzipped:               ${(gzipped / 1024).toFixed(1)} KiB (${gzipped} bytes; ${raw} raw)`);
   console.log(`  ${files.join('\n  ')}`);
 })();
