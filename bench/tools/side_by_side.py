@@ -71,7 +71,7 @@ def main():
           + "".join(f"{'[' + str(k) + ']/[0]':>10}" for k in range(1, len(commands))))
     for name in names:
         values = [[run[name] for run in command_runs] for command_runs in runs]
-        medians = "".join(f"{statistics.median(v):10.3f}" for v in values)
+        medians = "".join(f"{statistics.median(v):10.4g}" for v in values)
         ratios = "".join(f"{statistics.median(b / a for a, b in zip(values[0], v)):10.2f}" for v in values[1:])
         print(f"{name:{width + 2}}{medians}{ratios}")
 
