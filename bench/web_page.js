@@ -3,7 +3,9 @@
 //  - page load to the title shown (from the start of the navigation);
 //  - Enter at the levels prompt to the picture drawn, seed 1, 7 levels:
 //    the first picture after a load with the keys sent at once, and typed
-//    as a person would, and later ones in the same page;
+//    as a person would, and later ones in the same page; of the later ones
+//    also the program's run for that Enter (WebAssembly) and the drawing of
+//    the picture on its canvas, the rest being the wait for the next frame;
 //  - what the page loads, gzipped.
 // Medians of RUNS loads, each in a fresh browser context (no cache, no
 // service worker), from a server on 127.0.0.1. Several site folders (a
@@ -40,8 +42,11 @@ async function picture(page, delay = 0) {
   await page.keyboard.type('7', { delay });
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.body.dataset.display === 'picture' && document.body.dataset.pictureMs);
-  const ms = Number(await page.evaluate(() => document.body.dataset.pictureMs));
-  await page.evaluate(() => { delete document.body.dataset.pictureMs; });
+  const ms = await page.evaluate(() => {
+    const { pictureMs, runMs, drawMs } = document.body.dataset;
+    delete document.body.dataset.pictureMs;
+    return { picture: Number(pictureMs), run: Number(runMs), draw: Number(drawMs) };
+  });
   await page.keyboard.press('Enter');  // ends the run
   await page.keyboard.press('Enter');  // starts the next
   await page.waitForFunction(() => document.body.dataset.display === 'text');
@@ -60,10 +65,10 @@ async function measureLoad(browser, url, figures) {
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.titleMs);
   figures.title.push(Number(await page.evaluate(() => document.body.dataset.titleMs)));
-  figures.first.push(await picture(page));
+  figures.first.push((await picture(page)).picture);
   await page.reload();
   await page.waitForFunction(() => document.body.dataset.display === 'text');
-  figures.typed.push(await picture(page, 100));
+  figures.typed.push((await picture(page, 100)).picture);
   for (let again = 0; again < 3; ++again) figures.later.push(await picture(page));
   await context.close();
 }
@@ -97,7 +102,10 @@ function report(engine, site, figures, runs) {
   console.log(`  page load to title shown:        ${ms(figures.title)} (median of ${runs})`);
   console.log(`  Enter to picture, first picture: ${ms(figures.first)} (median of ${runs}; max ${Math.max(...figures.first).toFixed(1)})`);
   console.log(`  Enter to picture, first, typed:  ${ms(figures.typed)} (median of ${runs}; keys 100 ms apart)`);
-  console.log(`  Enter to picture, later ones:    ${ms(figures.later)} (median of ${figures.later.length})`);
+  const laterOf = (part) => ms(figures.later.map((times) => times[part]));
+  console.log(`  Enter to picture, later ones:    ${laterOf('picture')} (median of ${figures.later.length})`);
+  console.log(`    the program's run for Enter:   ${laterOf('run')}`);
+  console.log(`    the picture on its canvas:     ${laterOf('draw')}`);
   console.log(`  transfer, gzipped:               ${(loaded.packed / 1024).toFixed(1)} KiB (${loaded.packed} bytes; ${loaded.raw} raw)`);
   console.log(`    ${loaded.files.join('\n    ')}`);
   const kept = keptFiles(site);

@@ -9,7 +9,6 @@ namespace landscape {
 namespace {
 
 using Parts = SoftwareExtended::Parts;
-constexpr std::uint64_t leadingBit = SoftwareExtended::leadingBit;
 constexpr std::uint64_t quietBit = 1ull << 62;
 
 SoftwareExtended quieted(SoftwareExtended nan) {
@@ -27,23 +26,20 @@ SoftwareExtended propagatedNaN(SoftwareExtended a, SoftwareExtended b) {
 SoftwareExtended zero(bool negative) { return SoftwareExtended::fromBits(negative, 0, 0); }
 
 // How a remainder r of a division by d (0 <= r < d) stands to half of d,
-// as the rounding word below the quotient: zero, under, at or over half.
+// as the rounding word below the quotient: zero, under, at or over half
+// (its two top bits 00, 01, 10 or 11).
 std::uint64_t roundingWord(std::uint64_t remainder, std::uint64_t divisor) {
-    if (remainder == 0) return 0;
     const std::uint64_t rest = divisor - remainder;
-    if (remainder < rest) return quietBit;
-    return remainder == rest ? leadingBit : leadingBit | quietBit;
+    const std::uint64_t word = (std::uint64_t{remainder >= rest} << 63) | (std::uint64_t{remainder != rest} << 62);
+    return word & (0 - std::uint64_t{remainder != 0});
 }
 
 // (high:low) = significand x 2^-shift, the bits shifted past 128 kept as a
-// sticky last bit.
+// sticky last bit. Below 64, as mostly, one way for every shift.
 void alignRight(std::uint64_t significand, int shift, std::uint64_t& high, std::uint64_t& low) {
-    if (shift == 0) {
-        high = significand;
-        low = 0;
-    } else if (shift < 64) {
+    if (shift < 64) {
         high = significand >> shift;
-        low = significand << (64 - shift);
+        low = (significand << (63 - shift)) << 1;
     } else if (shift < 128) {
         high = 0;
         low = shift == 64 ? significand : significand >> (shift - 64);
@@ -54,11 +50,41 @@ void alignRight(std::uint64_t significand, int shift, std::uint64_t& high, std::
     }
 }
 
+// Without a branch: which of two operands is the larger is as good as random.
 bool magnitudeBelow(const Parts& a, const Parts& b) {
-    return a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
+    return (a.exponent < b.exponent) | ((a.exponent == b.exponent) & (a.significand < b.significand));
 }
 
 }  // namespace
+
+SoftwareExtended SoftwareExtended::packAnywhere(bool negative, int exponent, std::uint64_t high, std::uint64_t low) {
+    if (high == 0) return fromBits(negative, 0, 0);
+    int biased = exponent + 63 + exponentBias;
+    if (biased >= maxBiasedExponent) return infinity(negative);
+    if (biased <= 0) {  // below the normal range: fewer bits are kept
+        const int shift = 1 - biased;
+        if (shift < 64) {
+            low = (high << (64 - shift)) | (low != 0 ? 1u : 0u);
+            high >>= shift;
+        } else {
+            // At 64 the significand is the rounding word; beyond, the
+            // value is under half the smallest step: only a sticky bit.
+            low = shift == 64 ? high | (low != 0 ? 1u : 0u) : 1u;
+            high = 0;
+        }
+        biased = 0;
+    }
+    if (roundsUp(high, low)) {
+        ++high;
+        if (high == 0) {  // carried out of the significand
+            high = leadingBit;
+            if (++biased >= maxBiasedExponent) return infinity(negative);
+        } else if (biased == 0 && (high & leadingBit)) {
+            biased = 1;  // rounded up into the normal range
+        }
+    }
+    return fromBits(negative, static_cast<std::uint16_t>(biased), high);
+}
 
 SoftwareExtended SoftwareExtended::add(SoftwareExtended a, SoftwareExtended b, bool subtract) {
     if (subtract) b = -b;
@@ -78,15 +104,13 @@ SoftwareExtended SoftwareExtended::add(SoftwareExtended a, SoftwareExtended b, b
     alignRight(small.significand, large.exponent - small.exponent, high, low);
     int exponent = large.exponent;
     if (large.negative == small.negative) {
+        // A carry (as good as random) makes one bit more: shifted back
+        // without a branch, the last bit kept as sticky.
         const std::uint64_t sum = large.significand + high;
-        if (sum < high) {  // carried: one bit more
-            low = (low >> 1) | (sum << 63) | (low & 1u);
-            high = (sum >> 1) | leadingBit;
-            ++exponent;
-        } else {
-            high = sum;
-        }
-        return pack(large.negative, exponent, high, low);
+        const std::uint64_t carried = sum < high ? 1 : 0;
+        low = (low >> carried) | (sum << 63 & (0 - carried)) | (low & carried);
+        high = (sum >> carried) | (carried << 63);
+        return pack(large.negative, exponent + static_cast<int>(carried), high, low);
     }
     const std::uint64_t borrow = low != 0 ? 1 : 0;
     low = 0 - low;
@@ -96,8 +120,8 @@ SoftwareExtended SoftwareExtended::add(SoftwareExtended a, SoftwareExtended b, b
     if (shift >= 64) {
         high = low << (shift - 64);
         low = 0;
-    } else if (shift > 0) {
-        high = (high << shift) | (low >> (64 - shift));
+    } else {
+        high = (high << shift) | ((low >> 1) >> (63 - shift));
         low <<= shift;
     }
     return pack(large.negative, exponent - shift, high, low);
@@ -115,13 +139,12 @@ SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
     }
     const Parts pa = a.parts(), pb = b.parts();
     auto [high, low] = wide::multiply(pa.significand, pb.significand);
-    int exponent = pa.exponent + pb.exponent + 64;
-    if ((high & leadingBit) == 0) {
-        high = (high << 1) | (low >> 63);
-        low <<= 1;
-        --exponent;
-    }
-    return SoftwareExtended::pack(negative, exponent, high, low);
+    // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128):
+    // below 2^127 (as good as random) it is shifted up by one, without a branch.
+    const std::uint64_t below = ~high >> 63;
+    high = (high << below) | (low >> 63 & below);
+    low <<= below;
+    return SoftwareExtended::pack(negative, pa.exponent + pb.exponent + 64 - static_cast<int>(below), high, low);
 }
 
 SoftwareExtended SoftwareExtended::quotient(SoftwareExtended a, SoftwareExtended b) {
@@ -136,8 +159,8 @@ SoftwareExtended SoftwareExtended::quotient(SoftwareExtended a, SoftwareExtended
     const Parts pa = a.parts(), pb = b.parts();
     // The quotient's 64 bits, then the remainder for the rounding.
     const bool shifted = pa.significand >= pb.significand;
-    const wide::Division d = shifted ? wide::divide(pa.significand >> 1, pa.significand << 63, pb.significand)
-                                     : wide::divide(pa.significand, 0, pb.significand);
+    const wide::Division d = wide::divide(shifted ? pa.significand >> 1 : pa.significand,
+                                          shifted ? pa.significand << 63 : 0, pb.significand);
     const int exponent = pa.exponent - pb.exponent - (shifted ? 63 : 64);
     return pack(negative, exponent, d.quotient, roundingWord(d.remainder, pb.significand));
 }
@@ -189,10 +212,10 @@ SoftwareExtended SoftwareExtended::floor() const {
     const std::uint64_t unit = 1ull << -p.exponent;
     const std::uint64_t fraction = p.significand & (unit - 1);
     if (fraction == 0) return *this;
-    std::uint64_t whole = p.significand - fraction;
-    if (!p.negative) return fromParts(false, whole, p.exponent);
-    whole += unit;
-    return whole == 0 ? fromParts(true, 1, 64 + p.exponent) : fromParts(true, whole, p.exponent);
+    // A negative value goes down to the next whole number.
+    const std::uint64_t whole = p.significand - fraction + (p.negative ? unit : 0);
+    if (p.negative && whole == 0) return fromParts(true, 1, 64 + p.exponent);  // carried out
+    return fromParts(p.negative, whole, p.exponent);
 }
 
 SoftwareExtended SoftwareExtended::remainder(SoftwareExtended a, SoftwareExtended b) {
@@ -221,9 +244,7 @@ std::int32_t SoftwareExtended::roundToInt32() const {
     std::uint64_t whole = 0;
     if (shift <= 64) {
         whole = shift == 64 ? 0 : p.significand >> shift;
-        const bool roundBit = (p.significand >> (shift - 1)) & 1u;
-        const bool sticky = (p.significand & ((1ull << (shift - 1)) - 1)) != 0;
-        if (roundBit && (sticky || (whole & 1u))) ++whole;
+        whole += roundsUp(whole, p.significand << (64 - shift));
     }
     if (p.negative) return whole <= 0x80000000u ? static_cast<std::int32_t>(-static_cast<std::int64_t>(whole)) : indefinite;
     return whole <= 0x7FFFFFFFu ? static_cast<std::int32_t>(whole) : indefinite;
@@ -237,6 +258,15 @@ std::uint64_t SoftwareExtended::toBinary() const {
     constexpr int lowestStep = 1 - Format::bias - f;  // the exponent of the smallest subnormal
     const std::uint64_t sign = negative() ? 1ull << (totalBits - 1) : 0;
     const std::uint64_t fractionMask = (1ull << f) - 1;
+    // In the format's normal range, as nearly every value, rounded without a
+    // branch: the kept bits hold the leading one, 2^f, so added to the
+    // exponent less one they give both fields, and rounded up to 2^(f+1)
+    // the next exponent's (past the largest, the infinity's).
+    const int biased = biasedExponent() - exponentBias + Format::bias;
+    if ((significand_ & leadingBit) && biased > 0 && biased < static_cast<int>(maxBiased)) {
+        const std::uint64_t kept = significand_ >> (63 - f);
+        return sign | ((static_cast<std::uint64_t>(biased - 1) << f) + kept + roundsUp(kept, significand_ << (f + 1)));
+    }
     if (isNaN()) return sign | (maxBiased << f) | (1ull << (f - 1)) | ((significand_ >> (63 - f)) & fractionMask);
     if (!isFinite()) return sign | (maxBiased << f);
     if (isZero()) return sign;
@@ -260,9 +290,9 @@ std::uint64_t SoftwareExtended::toBinary() const {
         ++step;
     }
     if (kept < (1ull << f)) return sign | kept;  // subnormal (or zero)
-    const std::uint64_t biased = static_cast<std::uint64_t>(step + f + Format::bias);
-    if (biased >= maxBiased) return sign | (maxBiased << f);
-    return sign | (biased << f) | (kept & fractionMask);
+    const std::uint64_t biasedResult = static_cast<std::uint64_t>(step + f + Format::bias);
+    if (biasedResult >= maxBiased) return sign | (maxBiased << f);
+    return sign | (biasedResult << f) | (kept & fractionMask);
 }
 
 template std::uint64_t SoftwareExtended::toBinary<SoftwareExtended::FloatFormat>() const;

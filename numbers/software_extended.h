@@ -32,13 +32,16 @@ public:
     constexpr SoftwareExtended(double v) { *this = fromBinary<DoubleFormat>(bitCast<std::uint64_t>(v)); }
 
     static constexpr SoftwareExtended fromWhole(std::uint64_t v) { return fromParts(false, v, 0); }
-    // +-significand x 2^exponent, which must be representable exactly.
+    // +-significand x 2^exponent, which must be representable exactly. A
+    // zero goes the normal range's way, its exponent cleared: whole numbers
+    // and Reals are zero often and unforeseeably, and a branch on it would
+    // often go wrong.
     static constexpr SoftwareExtended fromParts(bool negative, std::uint64_t significand, int exponent) {
-        if (significand == 0) return fromBits(negative, 0, 0);
-        const int shift = std::countl_zero(significand);
+        const bool zero = significand == 0;
+        const int shift = std::countl_zero(significand) & 63;
         const int biased = exponent - shift + 63 + exponentBias;
-        if (biased > 0 && biased < maxBiasedExponent) {
-            return fromBits(negative, static_cast<std::uint16_t>(biased), significand << shift);
+        if (zero | ((biased > 0) & (biased < maxBiasedExponent))) {
+            return fromBits(negative, static_cast<std::uint16_t>(zero ? 0 : biased), significand << shift);
         }
         return pack(negative, exponent - shift, significand << shift, 0);
     }
@@ -75,6 +78,22 @@ public:
         const int biased = biasedExponent() == 0 ? 1 : biasedExponent();
         return {negative(), significand_ << shift, biased - exponentBias - 63 - shift};
     }
+
+    // Rounds (high + low / 2^64) x 2^exponent, high's leading bit set or
+    // high and low both zero, to the format; `low`'s last bit may stand for
+    // any further non-zero bits. The operations end here. A result in the
+    // normal range, nearly every one, is rounded inline and without a branch
+    // on which way it goes, which is as good as random; packAnywhere rounds
+    // every result, and the tests hold the two to the same bits.
+    static constexpr SoftwareExtended pack(bool negative, int exponent, std::uint64_t high, std::uint64_t low) {
+        const int biased = exponent + 63 + exponentBias;
+        const std::uint64_t rounded = high + roundsUp(high, low);
+        if ((rounded != 0) & (biased > 0) & (biased < maxBiasedExponent)) {
+            return fromBits(negative, static_cast<std::uint16_t>(biased), rounded);
+        }
+        return packAnywhere(negative, exponent, high, low);
+    }
+    static SoftwareExtended packAnywhere(bool negative, int exponent, std::uint64_t high, std::uint64_t low);
 
     friend SoftwareExtended operator+(SoftwareExtended a, SoftwareExtended b) { return add(a, b, false); }
     friend SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b) { return add(a, b, true); }
@@ -116,6 +135,12 @@ public:
     double toDouble() const { return bitCast<double>(toBinary<DoubleFormat>()); }
 
 private:
+    // 1 when high + low / 2^64 rounds up to the next whole number, to
+    // nearest with ties to even: `low` over a half, or a half and high odd.
+    static constexpr std::uint64_t roundsUp(std::uint64_t high, std::uint64_t low) {
+        return (low >> 63) & (static_cast<std::uint64_t>((low << 1) != 0) | high);
+    }
+
     struct FloatFormat {
         using Bits = std::uint32_t;
         static constexpr int fractionBits = 23, exponentBits = 8, bias = 127;
@@ -124,40 +149,6 @@ private:
         using Bits = std::uint64_t;
         static constexpr int fractionBits = 52, exponentBits = 11, bias = 1023;
     };
-
-    // Rounds (high + low / 2^64) x 2^exponent, high's leading bit set or
-    // high and low both zero, to the format; `low`'s last bit may stand for
-    // any further non-zero bits.
-    static constexpr SoftwareExtended pack(bool negative, int exponent, std::uint64_t high, std::uint64_t low) {
-        if (high == 0) return fromBits(negative, 0, 0);
-        int biased = exponent + 63 + exponentBias;
-        if (biased >= maxBiasedExponent) return infinity(negative);
-        if (biased <= 0) {  // below the normal range: fewer bits are kept
-            const int shift = 1 - biased;
-            if (shift < 64) {
-                low = (high << (64 - shift)) | (low != 0 ? 1u : 0u);
-                high >>= shift;
-            } else {
-                // At 64 the significand is the rounding word; beyond, the
-                // value is under half the smallest step: only a sticky bit.
-                low = shift == 64 ? high | (low != 0 ? 1u : 0u) : 1u;
-                high = 0;
-            }
-            biased = 0;
-        }
-        const bool roundBit = (low & leadingBit) != 0;
-        const bool sticky = (low << 1) != 0;
-        if (roundBit && (sticky || (high & 1u))) {
-            ++high;
-            if (high == 0) {  // carried out of the significand
-                high = leadingBit;
-                if (++biased >= maxBiasedExponent) return infinity(negative);
-            } else if (biased == 0 && (high & leadingBit)) {
-                biased = 1;  // rounded up into the normal range
-            }
-        }
-        return fromBits(negative, static_cast<std::uint16_t>(biased), high);
-    }
 
     template <class Format>
     static constexpr SoftwareExtended fromBinary(typename Format::Bits bits) {

@@ -15,17 +15,22 @@ set(ENV{NODE_PATH} /usr/share/nodejs)
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 # The core reports failed checks and breaks by exceptions, which emscripten
-# leaves out unless asked. Its C++ library lacks the shortest text of a
-# float: web/libcxx_compat.h stands in for it. Its 128-bit integers are
-# library calls, and a 128-bit division a slow loop: without them the
-# software Extended takes its portable 64-bit forms, which draw a picture in
-# two thirds of the time.
+# leaves out unless asked: WebAssembly's own (every current browser and
+# node run them), whose calls cost nothing until one is thrown, where
+# emscripten's emulation goes out to JavaScript around every call that may
+# throw (a picture takes 1.2 times as long). Its C++ library lacks the
+# shortest text of a float: web/libcxx_compat.h stands in for it. Its
+# 128-bit integers are library calls, and a 128-bit division a slow loop:
+# without them the software Extended takes its portable 64-bit forms, which
+# draw a picture in two thirds of the time. Link-time optimisation inlines
+# the number functions across files, as in the native builds (a picture in
+# three quarters of the time).
 set(CMAKE_CXX_FLAGS_INIT
-    "-fexceptions -U__SIZEOF_INT128__ -include ${CMAKE_CURRENT_LIST_DIR}/../../web/libcxx_compat.h")
+    "-fwasm-exceptions -flto -U__SIZEOF_INT128__ -include ${CMAKE_CURRENT_LIST_DIR}/../../web/libcxx_compat.h")
 # Programs run under node: they see the real file system, and exit with
 # main's status once their output is flushed. (The web page links with
 # flags of its own, web/CMakeLists.txt.)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1")
 
 # Debian ships no libpng for WebAssembly: configure builds it and zlib from
 # Debian's source packages into the build folder, archived with emar.

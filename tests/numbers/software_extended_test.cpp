@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "numbers/bit_cast.h"
 
@@ -25,6 +28,13 @@ Soft bits(std::uint16_t signExponent, std::uint64_t significand) {
     if (x.signAndExponent() == signExponent && x.significandBits() == significand) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hex << x.signAndExponent() << ':' << x.significandBits() << " instead of "
                                          << signExponent << ':' << significand;
+}
+
+std::string bitsOfText(Soft x) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04X:%016llX", x.signAndExponent(),
+                  static_cast<unsigned long long>(x.significandBits()));
+    return text;
 }
 
 struct Case {
@@ -103,6 +113,62 @@ TEST(SoftwareExtendedTest, RealsAndWholeNumbersRoundTiesToEven) {
                                                      {-2147483648.5, -2147483647 - 1}, {-2147483649.0, INT32_MIN},
                                                      {1e300, INT32_MIN}};
     for (auto [x, expected] : whole) EXPECT_EQ(Soft(x).roundToInt32(), expected) << x;
+}
+
+// Significands where the roundings to 64, 53 and 24 bits turn: ties, either
+// side of them, carries into the next power of two, and a few others.
+std::vector<std::uint64_t> roundingSignificands() {
+    std::vector<std::uint64_t> significands{
+        top, top | 1, top | 2, top | 3, ~0ull, ~0ull - 1, 0xC000000000000001u, 0xAAAAAAAAAAAAAAABu};
+    for (int kept : {24, 53}) {
+        const std::uint64_t half = 1ull << (63 - kept), odd = half << 1;
+        for (std::uint64_t m : {top, top | odd, ~std::uint64_t{0} << (64 - kept)}) {
+            for (std::uint64_t below : {half, half - 1, half + 1}) significands.push_back((m & ~(odd - 1)) | below);
+        }
+    }
+    return significands;
+}
+
+// The rounding words below a 64-bit significand: zero, the least, under,
+// at and over a half, all ones.
+constexpr std::uint64_t roundingWords[] = {0, 1, top - 1, top, top | 1, ~0ull};
+
+TEST(SoftwareExtendedTest, EveryExponentRoundsInTheNormalRangeAsInAnyRange) {
+    for (int biased = -70; biased <= SoftwareExtended::maxBiasedExponent + 2; ++biased) {
+        const int exponent = biased - SoftwareExtended::exponentBias - 63;
+        for (const bool negative : {false, true}) {
+            for (const std::uint64_t high : roundingSignificands()) {
+                for (const std::uint64_t low : roundingWords) {
+                    const Soft quick = Soft::pack(negative, exponent, high, low);
+                    const Soft any = Soft::packAnywhere(negative, exponent, high, low);
+                    ASSERT_TRUE(hasBits(quick, any.signAndExponent(), any.significandBits()))
+                        << "exponent " << biased << ", " << std::hex << high << ':' << low;
+                }
+            }
+        }
+        EXPECT_TRUE(hasBits(Soft::pack(false, exponent, 0, 0), 0, 0));
+    }
+}
+
+// Every value, scaled exactly in a long double (64 significant bits or more
+// on every target built), then rounded once by the platform's own
+// conversion: the nearest Real and double, subnormal, zero or infinite
+// where they are.
+TEST(SoftwareExtendedTest, EveryExponentRoundsToRealsAndDoublesAsThePlatformConverts) {
+    if (std::numeric_limits<long double>::digits < 64) GTEST_SKIP() << "long double cannot hold the values exactly";
+    for (int biased = 1; biased < SoftwareExtended::maxBiasedExponent; ++biased) {
+        const int exponent = biased - SoftwareExtended::exponentBias - 63;
+        for (const std::uint64_t m : roundingSignificands()) {
+            for (const bool negative : {false, true}) {
+                const Soft x = Soft::fromBits(negative, static_cast<std::uint16_t>(biased), m);
+                const long double exact = std::ldexp(static_cast<long double>(m), exponent) * (negative ? -1 : 1);
+                ASSERT_EQ(bitCast<std::uint32_t>(x.toFloat()), bitCast<std::uint32_t>(static_cast<float>(exact)))
+                    << bitsOfText(x);
+                ASSERT_EQ(bitCast<std::uint64_t>(x.toDouble()), bitCast<std::uint64_t>(static_cast<double>(exact)))
+                    << bitsOfText(x);
+            }
+        }
+    }
 }
 
 }  // namespace
