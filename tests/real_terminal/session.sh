@@ -58,11 +58,12 @@ keep_screenshot() {
 }
 
 # The pixels of picture $1 within fuzz $3 of colour $2: they are marked in a
-# colour of their own, and only the marked ones are counted.
+# colour of their own, and only the marked ones are counted (in whole
+# digits: a million would otherwise read 1e+06).
 count_pixels() {
   local mark='#010203'
   convert "$1" -fuzz "${3:-0}" -fill "$mark" -opaque "$2" -fuzz 0 -fill black +opaque "$mark" \
-    -fill white -opaque "$mark" -format '%[fx:round(mean*w*h)]' info:
+    -fill white -opaque "$mark" -precision 15 -format '%[fx:round(mean*w*h)]' info:
 }
 # How many pixels of two pictures differ by more than fuzz $3; a message
 # (never 0) where they cannot be compared.
