@@ -4,16 +4,17 @@
 # terminal started last, the virtual X server) and removes the folder. A
 # command that fails in the test's own lines is named with its line.
 #
-# Waiting and looking (an X server of the test's own: start_x_display):
+# Waiting and looking (an X server of the test's own, start_x_display, or a
+# Wayland compositor's, start_wayland_display):
 #   wait_for COMMAND...            until COMMAND holds; false after 20 s
-#   screenshot GEOMETRY FILE       that part of the X screen, as PNG
+#   screenshot GEOMETRY FILE       that part of the screen, as PNG
 #   keep_screenshot NAME GEOMETRY  with LANDSCAPE_SCREENSHOTS=DIR, that part
 #                                  of the screen kept as DIR/NAME.png
 #   count_pixels FILE COLOUR [FUZZ], differing_pixels FILE FILE [FUZZ]
 # The run, the script a terminal or a pane runs: write_run,
 #   write_pane_run, ended, expect_success
-# A terminal: start_terminal COMMAND..., stop_terminal, find_terminal_window,
-#   type_line TEXT
+# A terminal: start_terminal COMMAND..., stop_terminal, find_terminal_window
+#   (X only), type_line TEXT, press_key KEY
 # tmux and screen: new_server, end_server, pane, at_seed_prompt,
 #   picture_in_braille, client_attached, start_pane, start_screen_in_pane,
 #   run_in_pane, answer_prompts, end_by_key
@@ -29,11 +30,13 @@ work=$(mktemp -d)
 server=
 servers=()
 terminal_pid=
+compositor_pid=
 
 end_session() {
   local name
   for name in "${servers[@]}"; do end_server "$name"; done
   stop_terminal
+  stop_compositor
   stop_xvfb
   rm -rf "$work"
 }
@@ -41,6 +44,41 @@ trap end_session EXIT
 trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 
 start_x_display() { start_xvfb "$work" "$@" 2>&1 || exit 1; }
+
+# sway refuses to run as root: run by root, the compositor and the programs
+# in it run as nobody ("${display_user[@]}" COMMAND...), who is given the
+# work folder.
+display_user=()
+[ "$(id -u)" != 0 ] || display_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+# sway on no screen at all (its headless output, drawn in software) of
+# WIDTH x HEIGHT pixels, white where no window is: each window started in it
+# fills the output, with no border (and no X server beside it).
+# WAYLAND_DISPLAY and XDG_RUNTIME_DIR are set for the clients started after
+# it.
+start_wayland_display() {
+  [ "$(id -u)" != 0 ] || chown nobody:nogroup "$work"
+  export XDG_RUNTIME_DIR="$work/runtime"
+  "${display_user[@]}" mkdir -m 700 "$XDG_RUNTIME_DIR"
+  printf '%s\n' "output HEADLESS-1 resolution $1x$2 bg #ffffff solid_color" 'default_border none' \
+    'xwayland disable' >"$work/sway.conf"
+  "${display_user[@]}" env -u WAYLAND_DISPLAY -u DISPLAY \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+  compositor_pid=$!
+  # Its socket is the one in the folder, its name sway's choice.
+  compositor_answers() {
+    local socket
+    socket=$(find "$XDG_RUNTIME_DIR" -name 'wayland-*' -type s -printf '%f\n' | head -n 1)
+    [ -n "$socket" ] && WAYLAND_DISPLAY=$socket grim -g '0,0 1x1' "$work/probe.png" 2>/dev/null &&
+      export WAYLAND_DISPLAY=$socket
+  }
+  wait_for compositor_answers || { tail -n 5 "$work/sway.log"; exit 1; }
+}
+stop_compositor() {
+  [ -n "$compositor_pid" ] || return 0
+  kill "$compositor_pid" 2>/dev/null || true
+  wait "$compositor_pid" 2>/dev/null || true
+  compositor_pid=
+}
 
 wait_for() {
   local _
@@ -51,18 +89,26 @@ wait_for() {
   return 1
 }
 
-screenshot() { xwd -root -silent | convert xwd:- -crop "$1" +repage "$2"; }
+screenshot() {
+  if [ -n "$compositor_pid" ]; then
+    local size=${1%%+*} place=${1#*+}
+    grim -g "${place/+/,} $size" - | convert - -alpha off "$2"
+  else
+    xwd -root -silent | convert xwd:- -crop "$1" +repage "$2"
+  fi
+}
 keep_screenshot() {
   [ -n "${LANDSCAPE_SCREENSHOTS:-}" ] || return 0
   screenshot "$2" "$LANDSCAPE_SCREENSHOTS/$1.png"
 }
 
 # The pixels of picture $1 within fuzz $3 of colour $2: they are marked in a
-# colour of their own, and only the marked ones are counted.
+# colour of their own, and only the marked ones are counted (in whole
+# digits: a million would otherwise read 1e+06).
 count_pixels() {
   local mark='#010203'
   convert "$1" -fuzz "${3:-0}" -fill "$mark" -opaque "$2" -fuzz 0 -fill black +opaque "$mark" \
-    -fill white -opaque "$mark" -format '%[fx:round(mean*w*h)]' info:
+    -fill white -opaque "$mark" -precision 15 -format '%[fx:round(mean*w*h)]' info:
 }
 # How many pixels of two pictures differ by more than fuzz $3; a message
 # (never 0) where they cannot be compared.
@@ -107,7 +153,19 @@ find_terminal_window() {
   xdotool mousemove 10 10
   xdotool windowfocus "$window" 2>/dev/null || true
 }
-type_line() { xdotool type --delay 30 "$1"; xdotool key Return; }
+# Keys to the window with the focus; under Wayland from a virtual keyboard,
+# each made anew, whose first key a window would miss if it came at once.
+type_line() {
+  if [ -n "$compositor_pid" ]; then
+    wtype -s 100 -d 30 "$1" -k Return
+  else
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+  fi
+}
+press_key() {
+  if [ -n "$compositor_pid" ]; then wtype -s 100 -k "$1"; else xdotool key "$1"; fi
+}
 
 # new_server NAME: a new tmux server (and screen session) name in $server.
 # A server started on the socket of one just killed may find it still going

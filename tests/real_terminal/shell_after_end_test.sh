@@ -29,7 +29,7 @@ for terminal in mlterm urxvt; do
   esac
   start_terminal "${command[@]}" -e "$work/run.sh" >"$work/$terminal.log" 2>&1
   find_terminal_window
-  # The seed prompt shown on row 11 (mlterm shows the text in its own colours).
+  # The text screen shown: the seed prompt's row 11 on the program's black.
   cell_height=$((HEIGHT / 30))
   seed_row="${WIDTH}x${cell_height}+0+$((10 * cell_height))"
   text_screen_shown() {
