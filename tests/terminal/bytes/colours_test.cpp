@@ -30,7 +30,11 @@ int parameterCount(const std::string& list) { return 1 + static_cast<int>(std::c
 // ten in each sequence and sends its parameters in their order.
 TEST(ColourSequence, NoSequenceHasMoreThanTenParameters) {
     const Colour grey = textColour(7), blue = textColour(1);
-    struct Case { ColourDepth depth; ColourChange change; const char* parameters; };
+    struct Case {
+        ColourDepth depth;
+        ColourChange change;
+        const char* parameters;
+    };
     const Case cases[] = {
         {ColourDepth::Exact, {true, grey, blue, true}, "0;38;2;170;170;170;48;2;0;0;170;5"},
         {ColourDepth::Exact, {true, grey, blue, false}, "0;38;2;170;170;170;48;2;0;0;170"},
