@@ -1,5 +1,5 @@
 # Sourced by the scripts that need a virtual X display (tests/real_terminal/
-# xterm_sixel_test.sh, tools/readme_screenshot.sh):
+# session.sh, tools/readme_screenshot.sh):
 #
 #   start_xvfb FOLDER [XVFB_OPTIONS...]   starts Xvfb on a free display,
 #       sets and exports DISPLAY and xvfb_pid; returns 1 with a message on

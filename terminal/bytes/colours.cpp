@@ -1,5 +1,7 @@
 #include "terminal/bytes/colours.h"
 
+#include <vector>
+
 #include "screens/palette.h"
 #include "screens/text_screen.h"
 #include "terminal/bytes/escape_sequences.h"
@@ -34,13 +36,24 @@ constexpr int paletteSgr(const PaletteColour& shade) {
     return 30 + (shade.red >= 0x80 ? 1 : 0) + (shade.green >= 0x80 ? 2 : 0) + (shade.blue >= 0x80 ? 4 : 0);
 }
 
-void appendColour(std::string& out, ColourDepth depth, Colour colour, int base) {
+// mlterm 3.9 drops an SGR sequence of more than ten parameters whole (and
+// with it the reset and both colours of the text screen): a change that
+// would be longer goes out as two sequences.
+constexpr int mostParametersInOneSequence = 10;
+
+// One attribute's parameters of an SGR sequence, and how many they are.
+struct SgrParameters {
+    std::string text;
+    int count = 1;
+};
+
+SgrParameters colourParameters(ColourDepth depth, Colour colour, int base) {
     if (depth == ColourDepth::Exact) {
-        out += std::to_string(base + 8) + ";2;" + std::to_string(colour.red) + ';' +
-               std::to_string(colour.green) + ';' + std::to_string(colour.blue);
-    } else {
-        out += std::to_string(colour.paletteSgr + (base - 30));
+        return {std::to_string(base + 8) + ";2;" + std::to_string(colour.red) + ';' + std::to_string(colour.green) +
+                    ';' + std::to_string(colour.blue),
+                5};
     }
+    return {std::to_string(colour.paletteSgr + (base - 30))};
 }
 
 }  // namespace
@@ -53,22 +66,22 @@ Colour pictureColour(int index) {
 }
 
 std::string colourSequence(ColourDepth depth, const ColourChange& change) {
+    std::vector<SgrParameters> attributes;
+    if (change.reset) attributes.push_back({"0"});
+    if (change.foreground) attributes.push_back(colourParameters(depth, *change.foreground, 30));
+    if (change.background) attributes.push_back(colourParameters(depth, *change.background, 40));
+    if (change.blink) attributes.push_back({"5"});
     std::string out(sequence::csi);
-    const auto separate = [&] {
-        if (out.size() > sequence::csi.size()) out += ';';
-    };
-    if (change.reset) out += '0';
-    if (change.foreground) {
-        separate();
-        appendColour(out, depth, *change.foreground, 30);
-    }
-    if (change.background) {
-        separate();
-        appendColour(out, depth, *change.background, 40);
-    }
-    if (change.blink) {
-        separate();
-        out += '5';
+    int inSequence = 0;
+    for (const SgrParameters& attribute : attributes) {
+        if (inSequence + attribute.count > mostParametersInOneSequence) {
+            out += 'm';
+            out += sequence::csi;
+            inSequence = 0;
+        }
+        if (inSequence > 0) out += ';';
+        out += attribute.text;
+        inSequence += attribute.count;
     }
     out += 'm';
     return out;

@@ -24,8 +24,9 @@ Colour textColour(int index);
 // A graphics screen colour index, 0..3.
 Colour pictureColour(int index);
 
-// One SGR sequence: reset first where asked, then the foreground, the
-// background and blinking, each where given.
+// The SGR sequence: reset first where asked, then the foreground, the
+// background and blinking, each where given; two sequences where one would
+// take more than ten parameters (a reset and two exact colours).
 struct ColourChange {
     bool reset = false;  // all other attributes off first
     std::optional<Colour> foreground;

@@ -19,7 +19,8 @@
 //   CSI 2 J            clear the screen (in the background colour in force)
 //   CSI J              erase from the cursor to the end of the screen
 //   CR LF              column 1 of the next row
-// Attributes, CSI ... m (colours.h builds the colour forms):
+// Attributes, CSI ... m (colours.h builds the colour forms, at most ten
+// parameters to a sequence: mlterm drops a longer one whole):
 //   0                  all attributes reset
 //   30-37, 90-97       palette foreground; + 10 the background
 //   38;2;r;g;b         exact foreground; 48;2;r;g;b the background

@@ -9,42 +9,25 @@ set -euo pipefail
 landscape=$1
 . "$(dirname "$0")/../require_tools.sh"
 require_tools tmux screen
-
-work=$(mktemp -d)
-server="landscape-screen-ends-$$"
-cleanup() {
-  screen -S "$server" -X quit >/dev/null 2>&1 || true
-  tmux -L "$server" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+# shellcheck source=session.sh
+. "$(dirname "$0")/session.sh"
 export LC_ALL=C.UTF-8
 
 # An interactive shell with job control, its prompt "$ ", types the runs.
 printf 'startup_message off\n' >"$work/screenrc"
-
-pane() { tmux -L "$server" capture-pane -p -t test; }
-wait_for() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
-  echo "timed out waiting for: $*"; pane; return 1
-}
-at_seed_prompt() { pane | grep -q 'Random Number Seed?'; }
-braille_shown() { pane | LC_ALL=C grep -q $'\xe2[\xa0-\xa3]'; }
-ended_with() { pane | grep -q "ended $1"; }
-
-tmux -L "$server" -f /dev/null new-session -d -s test -x 100 -y 30 \
-  "env -u TMUX PS1='$ ' screen -S '$server' -c '$work/screenrc' bash --norc --noprofile -i"
+new_server ends
+start_screen_in_pane "env PS1='$ ' bash --norc --noprofile -i"
 tmux -L "$server" send-keys -t test "echo \$\$ > '$work/shell'" Enter
 wait_for test -s "$work/shell"
 program() { pgrep -P "$(cat "$work/shell")" -x landscape; }
+ended_with() { pane | grep -q "ended $1"; }
 
 # Each end: how it is brought about, and the status the shell then says.
 for end in stop term hangup key; do
   tmux -L "$server" send-keys -t test "env -u STY TERM=xterm-256color '$landscape'; echo \"ended \$?\"" Enter
   wait_for at_seed_prompt
-  tmux -L "$server" send-keys -t test 1 Enter 3 Enter
-  wait_for braille_shown
+  answer_prompts test 3
+  wait_for picture_in_braille
   case $end in
     stop) tmux -L "$server" send-keys -t test C-z; status=148 ;;
     term) kill -TERM "$(program)"; status=143 ;;
@@ -52,7 +35,7 @@ for end in stop term hangup key; do
     key) tmux -L "$server" send-keys -t test x; status=0 ;;
   esac
   wait_for ended_with "$status"
-  if braille_shown; then
+  if picture_in_braille; then
     echo "$end: the picture stays above the shell's prompt:"; pane; exit 1
   fi
   echo "screen, altscreen off, $end: the picture gone, the shell says 'ended $status'"

@@ -41,9 +41,9 @@ TEST(AttributeSequence, MapsPcColoursToTerminalColours) {
     };
     for (const Case& c : cases) EXPECT_EQ(attributeSequence(c.attribute), c.expected) << int(c.attribute);
     // A 24-bit terminal gets the display's own shades.
-    EXPECT_EQ(attributeSequence(0x07, ColourDepth::Exact), "\x1b[0;38;2;170;170;170;48;2;0;0;0m");
-    EXPECT_EQ(attributeSequence(0x9E, ColourDepth::Exact), "\x1b[0;38;2;255;255;85;48;2;0;0;170;5m");
-    EXPECT_EQ(attributeSequence(0x06, ColourDepth::Exact), "\x1b[0;38;2;170;85;0;48;2;0;0;0m");
+    EXPECT_EQ(attributeSequence(0x07, ColourDepth::Exact), "\x1b[0;38;2;170;170;170m\x1b[48;2;0;0;0m");
+    EXPECT_EQ(attributeSequence(0x9E, ColourDepth::Exact), "\x1b[0;38;2;255;255;85m\x1b[48;2;0;0;170;5m");
+    EXPECT_EQ(attributeSequence(0x06, ColourDepth::Exact), "\x1b[0;38;2;170;85;0m\x1b[48;2;0;0;0m");
 }
 
 TEST(ShownCharacter, NoControlByteReachesTheTerminal) {
