@@ -12,7 +12,8 @@ using Parts = SoftwareExtended::Parts;
 constexpr std::uint64_t quietBit = 1ull << 62;
 
 SoftwareExtended quieted(SoftwareExtended nan) {
-    return SoftwareExtended::fromBits(nan.negative(), nan.biasedExponent(), nan.significandBits() | quietBit);
+    return SoftwareExtended::fromBits(nan.negative(), SoftwareExtended::maxBiasedExponent,
+                                      nan.significandBits() | quietBit);
 }
 
 // An operation on a NaN gives that NaN, made quiet; of two NaNs, the one
@@ -57,11 +58,12 @@ bool magnitudeBelow(const Parts& a, const Parts& b) {
 
 }  // namespace
 
+// Below the normal range fewer bits are kept; past it the value is infinite.
 SoftwareExtended SoftwareExtended::packAnywhere(bool negative, int exponent, std::uint64_t high, std::uint64_t low) {
-    if (high == 0) return fromBits(negative, 0, 0);
+    if (high == 0) return zero(negative);
     int biased = exponent + 63 + exponentBias;
     if (biased >= maxBiasedExponent) return infinity(negative);
-    if (biased <= 0) {  // below the normal range: fewer bits are kept
+    if (biased <= 0) {
         const int shift = 1 - biased;
         if (shift < 64) {
             low = (high << (64 - shift)) | (low != 0 ? 1u : 0u);
@@ -86,9 +88,8 @@ SoftwareExtended SoftwareExtended::packAnywhere(bool negative, int exponent, std
     return fromBits(negative, static_cast<std::uint16_t>(biased), high);
 }
 
-SoftwareExtended SoftwareExtended::add(SoftwareExtended a, SoftwareExtended b, bool subtract) {
-    if (subtract) b = -b;
-    if (!a.isNormal() || !b.isNormal()) {
+SoftwareExtended SoftwareExtended::sumOfAny(const SoftwareExtended& a, const SoftwareExtended& b) {
+    if (!a.ordinary() || !b.ordinary()) {
         if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
         if (!a.isFinite() || !b.isFinite()) {
             if (a.isFinite()) return b;
@@ -98,7 +99,7 @@ SoftwareExtended SoftwareExtended::add(SoftwareExtended a, SoftwareExtended b, b
         if (b.isZero()) return a.isZero() ? zero(a.negative() && b.negative()) : a;
         if (a.isZero()) return b;
     }
-    Parts large = a.parts(), small = b.parts();
+    Parts large = a.ordinaryParts(), small = b.ordinaryParts();
     if (magnitudeBelow(large, small)) std::swap(large, small);
     std::uint64_t high, low;
     alignRight(small.significand, large.exponent - small.exponent, high, low);
@@ -127,36 +128,30 @@ SoftwareExtended SoftwareExtended::add(SoftwareExtended a, SoftwareExtended b, b
     return pack(large.negative, exponent - shift, high, low);
 }
 
-SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
+SoftwareExtended SoftwareExtended::productOfAny(const SoftwareExtended& a, const SoftwareExtended& b, int exponent,
+                                                std::uint64_t high, std::uint64_t low) {
     const bool negative = a.negative() != b.negative();
-    if (!a.isNormal() || !b.isNormal()) {
+    if (!a.ordinary() || !b.ordinary()) {
         if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
         if (!a.isFinite() || !b.isFinite()) {
-            if (a.isZero() || b.isZero()) return SoftwareExtended::defaultNaN();  // zero times infinity
-            return SoftwareExtended::infinity(negative);
+            if (a.isZero() || b.isZero()) return defaultNaN();  // zero times infinity
+            return infinity(negative);
         }
-        if (a.isZero() || b.isZero()) return zero(negative);
+        return zero(negative);
     }
-    const Parts pa = a.parts(), pb = b.parts();
-    auto [high, low] = wide::multiply(pa.significand, pb.significand);
-    // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128):
-    // below 2^127 (as good as random) it is shifted up by one, without a branch.
-    const std::uint64_t below = ~high >> 63;
-    high = (high << below) | (low >> 63 & below);
-    low <<= below;
-    return SoftwareExtended::pack(negative, pa.exponent + pb.exponent + 64 - static_cast<int>(below), high, low);
+    return packAnywhere(negative, exponent, high, low);
 }
 
 SoftwareExtended SoftwareExtended::quotient(SoftwareExtended a, SoftwareExtended b) {
     const bool negative = a.negative() != b.negative();
-    if (!a.isNormal() || !b.isNormal()) {
+    if (!a.ordinary() || !b.ordinary()) {
         if (a.isNaN() || b.isNaN()) return propagatedNaN(a, b);
         if (!a.isFinite()) return b.isFinite() ? infinity(negative) : defaultNaN();
         if (!b.isFinite()) return zero(negative);
         if (b.isZero()) return a.isZero() ? defaultNaN() : infinity(negative);
         if (a.isZero()) return zero(negative);
     }
-    const Parts pa = a.parts(), pb = b.parts();
+    const Parts pa = a.ordinaryParts(), pb = b.ordinaryParts();
     // The quotient's 64 bits, then the remainder for the rounding.
     const bool shifted = pa.significand >= pb.significand;
     const wide::Division d = wide::divide(shifted ? pa.significand >> 1 : pa.significand,
@@ -262,8 +257,9 @@ std::uint64_t SoftwareExtended::toBinary() const {
     // branch: the kept bits hold the leading one, 2^f, so added to the
     // exponent less one they give both fields, and rounded up to 2^(f+1)
     // the next exponent's (past the largest, the infinity's).
-    const int biased = biasedExponent() - exponentBias + Format::bias;
-    if ((significand_ & leadingBit) && biased > 0 && biased < static_cast<int>(maxBiased)) {
+    // (Zeros, infinities and NaNs have exponents far outside that range.)
+    const int biased = exponent_ + 63 + Format::bias;
+    if (biased > 0 && biased < static_cast<int>(maxBiased)) {
         const std::uint64_t kept = significand_ >> (63 - f);
         return sign | ((static_cast<std::uint64_t>(biased - 1) << f) + kept + roundsUp(kept, significand_ << (f + 1)));
     }

@@ -1,17 +1,19 @@
 #pragma once
 // SoftwareExtended: the 80-bit extended format computed with integers, for
-// targets whose long double is not that format. The bits are the format's
-// own: a sign, a 15-bit biased exponent and a 64-bit significand with an
-// explicit leading bit. Every operation rounds once to nearest, ties to
-// even, with gradual underflow; overflow gives an infinity and an invalid
-// operation the default NaN, as the 80-bit unit does with its faults masked,
-// so the callers' checks see the same values on every target.
+// targets whose long double is not that format: a sign, a 15-bit biased
+// exponent and a 64-bit significand with an explicit leading bit, kept
+// unpacked (below) and packed only where the bits are asked for. Every
+// operation rounds once to nearest, ties to even, with gradual underflow;
+// overflow gives an infinity and an invalid operation the default NaN, as
+// the 80-bit unit does with its faults masked, so the callers' checks see
+// the same values on every target.
 
 #include <bit>
 #include <compare>
 #include <cstdint>
 
 #include "numbers/bit_cast.h"
+#include "numbers/wide_arithmetic.h"
 
 namespace landscape {
 
@@ -33,37 +35,54 @@ public:
 
     static constexpr SoftwareExtended fromWhole(std::uint64_t v) { return fromParts(false, v, 0); }
     // +-significand x 2^exponent, which must be representable exactly. A
-    // zero goes the normal range's way, its exponent cleared: whole numbers
-    // and Reals are zero often and unforeseeably, and a branch on it would
-    // often go wrong.
+    // zero goes the normal range's way: whole numbers and Reals are zero
+    // often and unforeseeably, and a branch on it would often go wrong.
     static constexpr SoftwareExtended fromParts(bool negative, std::uint64_t significand, int exponent) {
         const bool zero = significand == 0;
         const int shift = std::countl_zero(significand) & 63;
-        const int biased = exponent - shift + 63 + exponentBias;
+        const int normalised = exponent - shift;
+        const int biased = normalised + 63 + exponentBias;
         if (zero | ((biased > 0) & (biased < maxBiasedExponent))) {
-            return fromBits(negative, static_cast<std::uint16_t>(zero ? 0 : biased), significand << shift);
+            return SoftwareExtended(negative, significand << shift, zero ? zeroExponent : normalised);
         }
-        return pack(negative, exponent - shift, significand << shift, 0);
+        return pack(negative, normalised, significand << shift, 0);
     }
+    // The format's own fields (an unnormal significand is read as the value
+    // it stands for).
     static constexpr SoftwareExtended fromBits(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
-        SoftwareExtended e;
-        e.signExponent_ = static_cast<std::uint16_t>((negative ? 0x8000u : 0u) | biasedExponent);
-        e.significand_ = significand;
-        return e;
+        if (biasedExponent == maxBiasedExponent) {
+            return SoftwareExtended(negative, significand, significand == leadingBit ? infinityExponent : nanExponent);
+        }
+        if (significand == 0) return SoftwareExtended(negative, 0, zeroExponent);
+        const int shift = std::countl_zero(significand);
+        const int biased = biasedExponent == 0 ? 1 : biasedExponent;
+        return SoftwareExtended(negative, significand << shift, biased - exponentBias - 63 - shift);
     }
-    static constexpr SoftwareExtended infinity(bool negative) { return fromBits(negative, maxBiasedExponent, leadingBit); }
+    static constexpr SoftwareExtended infinity(bool negative) {
+        return SoftwareExtended(negative, leadingBit, infinityExponent);
+    }
     // The unit's default NaN ("indefinite"): negative, quiet, no payload.
-    static constexpr SoftwareExtended defaultNaN() { return fromBits(true, maxBiasedExponent, 0xC000000000000000u); }
+    static constexpr SoftwareExtended defaultNaN() { return SoftwareExtended(true, 0xC000000000000000u, nanExponent); }
 
-    constexpr std::uint16_t signAndExponent() const { return signExponent_; }
-    constexpr std::uint64_t significandBits() const { return significand_; }
-    constexpr bool negative() const { return (signExponent_ & 0x8000u) != 0; }
-    constexpr std::uint16_t biasedExponent() const { return signExponent_ & 0x7FFFu; }
-    constexpr bool isNaN() const { return biasedExponent() == maxBiasedExponent && significand_ != leadingBit; }
-    constexpr bool isFinite() const { return biasedExponent() != maxBiasedExponent; }
-    constexpr bool isZero() const { return biasedExponent() == 0 && significand_ == 0; }
-    // Neither zero, subnormal, infinite nor NaN: the operations' quick path.
-    constexpr bool isNormal() const { return static_cast<std::uint16_t>(biasedExponent() - 1) < maxBiasedExponent - 1; }
+    // The format's fields, made from the value on asking: the operations
+    // never need them.
+    constexpr std::uint16_t signAndExponent() const {
+        return static_cast<std::uint16_t>((negative_ ? 0x8000u : 0u) | biasedExponent());
+    }
+    constexpr std::uint64_t significandBits() const {
+        if (!isFinite() || isZero()) return significand_;
+        const int biased = exponent_ + 63 + exponentBias;
+        return biased > 0 ? significand_ : significand_ >> (1 - biased);  // subnormal
+    }
+    constexpr bool negative() const { return negative_; }
+    constexpr std::uint16_t biasedExponent() const {
+        if (!isFinite()) return maxBiasedExponent;
+        const int biased = exponent_ + 63 + exponentBias;
+        return static_cast<std::uint16_t>(isZero() || biased < 0 ? 0 : biased);
+    }
+    constexpr bool isNaN() const { return exponent_ == nanExponent; }
+    constexpr bool isFinite() const { return exponent_ < infinityExponent; }
+    constexpr bool isZero() const { return exponent_ == zeroExponent; }
 
     // A finite value as +-significand x 2^exponent, the significand's
     // leading bit set unless the value is zero.
@@ -72,12 +91,7 @@ public:
         std::uint64_t significand;
         int exponent;
     };
-    constexpr Parts parts() const {
-        if (significand_ == 0) return {negative(), 0, 0};
-        const int shift = std::countl_zero(significand_);
-        const int biased = biasedExponent() == 0 ? 1 : biasedExponent();
-        return {negative(), significand_ << shift, biased - exponentBias - 63 - shift};
-    }
+    constexpr Parts parts() const { return {negative_, significand_, isZero() ? 0 : exponent_}; }
 
     // Rounds (high + low / 2^64) x 2^exponent, high's leading bit set or
     // high and low both zero, to the format; `low`'s last bit may stand for
@@ -85,21 +99,44 @@ public:
     // normal range, nearly every one, is rounded inline and without a branch
     // on which way it goes, which is as good as random; packAnywhere rounds
     // every result, and the tests hold the two to the same bits.
-    static constexpr SoftwareExtended pack(bool negative, int exponent, std::uint64_t high, std::uint64_t low) {
+    [[gnu::always_inline]] static constexpr SoftwareExtended pack(bool negative, int exponent, std::uint64_t high,
+                                                                  std::uint64_t low) {
         const int biased = exponent + 63 + exponentBias;
         const std::uint64_t rounded = high + roundsUp(high, low);
         if ((rounded != 0) & (biased > 0) & (biased < maxBiasedExponent)) {
-            return fromBits(negative, static_cast<std::uint16_t>(biased), rounded);
+            return SoftwareExtended(negative, rounded, exponent);
         }
         return packAnywhere(negative, exponent, high, low);
     }
     static SoftwareExtended packAnywhere(bool negative, int exponent, std::uint64_t high, std::uint64_t low);
 
-    friend SoftwareExtended operator+(SoftwareExtended a, SoftwareExtended b) { return add(a, b, false); }
-    friend SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b) { return add(a, b, true); }
-    friend SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b);
+    [[gnu::always_inline]] friend SoftwareExtended operator+(SoftwareExtended a, SoftwareExtended b) {
+        return sum(a, b);
+    }
+    [[gnu::always_inline]] friend SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b) {
+        return sum(a, -b);
+    }
+    // Every operand is multiplied as though it were finite and not zero, and
+    // one test of the result's exponent sends the products of a zero, an
+    // infinity or a NaN, and those outside the normal range, to the rest.
+    [[gnu::always_inline]] friend SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
+        const bool negative = a.negative_ != b.negative_;
+        auto [high, low] = wide::multiply(a.significand_, b.significand_);
+        // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128):
+        // below 2^127 (as good as random) it is shifted up by one, without a branch.
+        const std::uint64_t below = ~high >> 63;
+        high = (high << below) | (low >> 63 & below);
+        low <<= below;
+        const int exponent = a.exponent_ + b.exponent_ + 64 - static_cast<int>(below);
+        const int biased = exponent + 63 + exponentBias;
+        const std::uint64_t rounded = high + roundsUp(high, low);
+        if ((rounded != 0) & (biased > 0) & (biased < maxBiasedExponent)) {
+            return SoftwareExtended(negative, rounded, exponent);
+        }
+        return productOfAny(a, b, exponent, high, low);
+    }
     friend constexpr SoftwareExtended operator-(SoftwareExtended a) {
-        a.signExponent_ ^= 0x8000u;
+        a.negative_ = !a.negative_;
         return a;
     }
     // a / b as the unit divides: x / 0 is an infinity, 0 / 0 the NaN.
@@ -108,22 +145,24 @@ public:
     SoftwareExtended floor() const;
     // The exact remainder of a / b with a's sign (the C library's fmod).
     static SoftwareExtended remainder(SoftwareExtended a, SoftwareExtended b);
-    constexpr SoftwareExtended magnitude() const { return fromBits(false, biasedExponent(), significand_); }
+    constexpr SoftwareExtended magnitude() const { return SoftwareExtended(false, significand_, exponent_); }
 
-    // Exact comparisons; -0 equals +0; a NaN is unordered.
-    friend constexpr bool operator==(SoftwareExtended a, SoftwareExtended b) {
-        return (a <=> b) == std::partial_ordering::equivalent;
+    // Exact comparisons; -0 equals +0; a NaN is unordered. Zeros and
+    // infinities order by their exponents as the finite values do.
+    [[gnu::always_inline]] friend constexpr bool operator==(SoftwareExtended a, SoftwareExtended b) {
+        if (a.isNaN() || b.isNaN()) return false;
+        return (a.exponent_ == b.exponent_ && a.significand_ == b.significand_ &&
+                (a.negative_ == b.negative_ || a.isZero()));
     }
-    friend constexpr std::partial_ordering operator<=>(SoftwareExtended a, SoftwareExtended b) {
+    [[gnu::always_inline]] friend constexpr std::partial_ordering operator<=>(SoftwareExtended a, SoftwareExtended b) {
         if (a.isNaN() || b.isNaN()) return std::partial_ordering::unordered;
-        if (a.isZero() && b.isZero()) return std::partial_ordering::equivalent;
-        if (a.negative() != b.negative()) {
-            return a.negative() ? std::partial_ordering::less : std::partial_ordering::greater;
+        if (a.negative_ != b.negative_) {
+            if (a.isZero() && b.isZero()) return std::partial_ordering::equivalent;
+            return a.negative_ ? std::partial_ordering::less : std::partial_ordering::greater;
         }
-        const auto order = a.biasedExponent() != b.biasedExponent() ? a.biasedExponent() <=> b.biasedExponent()
-                                                                    : a.significand_ <=> b.significand_;
+        const auto order = a.exponent_ != b.exponent_ ? a.exponent_ <=> b.exponent_ : a.significand_ <=> b.significand_;
         const std::partial_ordering magnitudeOrder = order;
-        return a.negative() ? 0 <=> magnitudeOrder : magnitudeOrder;
+        return a.negative_ ? 0 <=> magnitudeOrder : magnitudeOrder;
     }
 
     // The nearest 32-bit whole number, ties to even; INT32_MIN when it does
@@ -135,10 +174,33 @@ public:
     double toDouble() const { return bitCast<double>(toBinary<DoubleFormat>()); }
 
 private:
+    // The value is kept unpacked, as the operations use it: a sign, and a
+    // significand with its leading bit set (subnormals too) times 2 to an
+    // exponent of any size. Zeros, infinities and NaNs have exponents of
+    // their own far outside every finite value's, so that one test of the
+    // exponents finds them; a NaN keeps the format's significand bits.
+    static constexpr int lowestExponent = 1 - exponentBias - 63 - 63;  // the smallest subnormal's
+    static constexpr int highestExponent = maxBiasedExponent - 1 - exponentBias - 63;
+    static constexpr int zeroExponent = -(1 << 29);
+    static constexpr int infinityExponent = 1 << 28;
+    static constexpr int nanExponent = infinityExponent + 1;
+
+    constexpr SoftwareExtended(bool negative, std::uint64_t significand, int exponent)
+        : significand_(significand), exponent_(exponent), negative_(negative) {}
+
+    // Finite and not zero: the operations' quick path.
+    constexpr bool ordinary() const {
+        return static_cast<unsigned>(exponent_ - lowestExponent) <=
+               static_cast<unsigned>(highestExponent - lowestExponent);
+    }
+
+    constexpr Parts ordinaryParts() const { return {negative_, significand_, exponent_}; }
+
     // 1 when high + low / 2^64 rounds up to the next whole number, to
-    // nearest with ties to even: `low` over a half, or a half and high odd.
+    // nearest with ties to even: `low` over a half, or a half and high odd
+    // (high's last bit then makes `low` over a half).
     static constexpr std::uint64_t roundsUp(std::uint64_t high, std::uint64_t low) {
-        return (low >> 63) & (static_cast<std::uint64_t>((low << 1) != 0) | high);
+        return (low | (high & 1u)) > leadingBit ? 1 : 0;
     }
 
     struct FloatFormat {
@@ -150,6 +212,7 @@ private:
         static constexpr int fractionBits = 52, exponentBits = 11, bias = 1023;
     };
 
+    // A normal value (or zero) enters without a branch on which it is.
     template <class Format>
     static constexpr SoftwareExtended fromBinary(typename Format::Bits bits) {
         constexpr int totalBits = 1 + Format::exponentBits + Format::fractionBits;
@@ -162,18 +225,57 @@ private:
             // A NaN keeps its payload and becomes quiet, as the unit loads it.
             return fromBits(negative, maxBiasedExponent, 0xC000000000000000u | (fraction << (63 - Format::fractionBits)));
         }
-        if (biased == 0) return fromParts(negative, fraction, 1 - Format::bias - Format::fractionBits);
-        return fromParts(negative, fraction | (std::uint64_t{1} << Format::fractionBits),
-                         biased - Format::bias - Format::fractionBits);
+        const bool zero = biased == 0;
+        if (zero && fraction != 0) return fromParts(negative, fraction, 1 - Format::bias - Format::fractionBits);
+        const std::uint64_t significand = (fraction | (std::uint64_t{1} << Format::fractionBits))
+                                          << (63 - Format::fractionBits);
+        return SoftwareExtended(negative, zero ? 0 : significand, zero ? zeroExponent : biased - Format::bias - 63);
     }
 
     template <class Format>
     std::uint64_t toBinary() const;
 
-    static SoftwareExtended add(SoftwareExtended a, SoftwareExtended b, bool subtract);
+    // a + b where both are finite and not zero and their exponents lie
+    // less than 64 apart, as nearly all do; sumOfAny adds any two. Which
+    // operand is the larger is as good as random: they are ordered without
+    // a branch.
+    [[gnu::always_inline]] static SoftwareExtended sum(SoftwareExtended a, SoftwareExtended b) {
+        const bool aBelow =
+            (a.exponent_ < b.exponent_) | ((a.exponent_ == b.exponent_) & (a.significand_ < b.significand_));
+        const SoftwareExtended large = aBelow ? b : a, small = aBelow ? a : b;
+        const int shift = large.exponent_ - small.exponent_;
+        const bool aOrdinary = a.ordinary(), bOrdinary = b.ordinary();
+        if (!(aOrdinary & bOrdinary & (shift < 64))) return sumOfAny(a, b);
+        const std::uint64_t aligned = small.significand_ >> shift;
+        std::uint64_t low = (small.significand_ << (63 - shift)) << 1;
+        if (large.negative_ == small.negative_) {
+            // A carry (as good as random) makes one bit more: shifted back
+            // without a branch, the last bit kept as sticky.
+            const std::uint64_t total = large.significand_ + aligned;
+            const std::uint64_t carried = total < aligned ? 1 : 0;
+            low = (low >> carried) | (total << 63 & (0 - carried)) | (low & carried);
+            const std::uint64_t high = (total >> carried) | (carried << 63);
+            return pack(large.negative_, large.exponent_ + static_cast<int>(carried), high, low);
+        }
+        const std::uint64_t borrow = low != 0 ? 1 : 0;
+        low = 0 - low;
+        std::uint64_t high = large.significand_ - aligned - borrow;
+        if (high == 0) return sumOfAny(a, b);  // cancelled past 64 bits, or to zero
+        const int normalising = std::countl_zero(high);
+        high = (high << normalising) | ((low >> 1) >> (63 - normalising));
+        low <<= normalising;
+        return pack(large.negative_, large.exponent_ - normalising, high, low);
+    }
+    // The rest, out of line; given their operands where they lie, so that
+    // the quick paths never pack them into registers for a call.
+    [[gnu::noinline]] static SoftwareExtended sumOfAny(const SoftwareExtended& a, const SoftwareExtended& b);
+    // A product outside the normal range, or of a zero, an infinity or a NaN.
+    [[gnu::noinline]] static SoftwareExtended productOfAny(const SoftwareExtended& a, const SoftwareExtended& b,
+                                                           int exponent, std::uint64_t high, std::uint64_t low);
 
     std::uint64_t significand_ = 0;
-    std::uint16_t signExponent_ = 0;
+    int exponent_ = zeroExponent;
+    bool negative_ = false;
 };
 
 }  // namespace landscape

@@ -117,12 +117,4 @@ ProgramEnd runUntilEnd(RunState& run) {
 
 ProgramEnd runProgram(RunState& run) { return endProgram(run, runUntilEnd(run)); }
 
-ViewConstants programViewConstants(NumericFaults& faults) {
-    ViewConstants view;
-    view.PI = storeReal(faults, 3.1416);
-    view.A1 = storeReal(faults, divide(faults, Extended(30) * Extended(view.PI), 180));
-    view.A2 = storeReal(faults, Extended(1.2) * Extended(view.A1));
-    return view;
-}
-
 }  // namespace landscape

@@ -3,7 +3,7 @@
 
 #include "numbers/numeric.h"
 #include "program/program_end.h"
-#include "render/view.h"
+#include "render/view.h"  // programViewConstants, which the driver sets
 
 namespace landscape {
 
@@ -13,8 +13,5 @@ class RunState;
 // ended. Every end, error stops and breaks included, comes back here; the
 // display has been given back through Platform::restoreStartMode by then.
 ProgramEnd runProgram(RunState& run);
-
-// The view constants the driver sets: PI = 3.1416, the turn and the tilt.
-ViewConstants programViewConstants(NumericFaults& faults);
 
 }  // namespace landscape

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "numbers/numeric.h"
+#include "render/built/built_projections.h"
 #include "render/grid_projections.h"
 #include "render/view.h"
 #include "screens/graphics_screen.h"
@@ -27,7 +28,7 @@ struct RunParameters {
 class RunState {
 public:
     // A run with a table of projections of its own (a process that runs the
-    // program once).
+    // program once), which starts with what the build worked out.
     explicit RunState(Platform& p) : RunState(p, nullptr) {}
     // A run that prepares and draws with `projections`, which its owner keeps
     // from run to run (the web session, a benchmark): what one drawing works
@@ -46,10 +47,13 @@ public:
 
 private:
     RunState(Platform& p, GridProjections* kept)
-        : platform(p),
-          console(p, graphics),
-          own_(kept ? nullptr : std::make_unique<GridProjections>()),
-          projections(kept ? *kept : *own_) {}
+        : platform(p), console(p, graphics), own_(kept ? nullptr : builtTable()), projections(kept ? *kept : *own_) {}
+
+    static std::unique_ptr<GridProjections> builtTable() {
+        auto table = std::make_unique<GridProjections>();
+        takeBuiltProjections(*table);
+        return table;
+    }
 
     // The run's own table, when its owner keeps none; apart from the run's
     // other state, which the drawing reads beside it.

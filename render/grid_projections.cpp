@@ -78,15 +78,6 @@ Projection GridProjections::project(Place place, LandscapePoint point, NumericFa
     return projection;
 }
 
-void GridProjections::keep(Place place, Real ZV, Projection projection) {
-    if (!fitsSlot(projection.PX) || !fitsSlot(projection.PY)) return;
-    Slot& slot = slots_[place.index];
-    slot.ZV = ZV;
-    slot.PX = static_cast<std::int16_t>(projection.PX);
-    slot.PY = static_cast<std::int16_t>(projection.PY);
-    set(projectionKnown_, place.index);
-}
-
 void GridProjections::projectAboveTheSea(const HeightGrid& grid, NumericFaults& faults) {
     struct Waiting {
         Place place;

@@ -86,11 +86,27 @@ public:
     // landscape lie. Neither faults for a grid point.
     void prepare(NumericFaults& faults);
 
+    // Takes the turned position and the projection on the sea of the grid
+    // point at `place` as worked out for the view the table has taken, by
+    // turnPosition and projectTurned (the table the build made,
+    // render/built/): what prepare would work out.
+    void know(Place place, TurnedPosition turned, Projection onTheSea) {
+        remember(place, turned);
+        keep(place, 0, onTheSea);
+    }
+
 private:
     bool madeFor(const View& view) const;
     void forget() { turnedKnown_ = projectionKnown_ = Bits{}; }
     TurnedPosition turned(Place place, LandscapePoint point, NumericFaults& faults);
-    void keep(Place place, Real ZV, Projection projection);
+    void keep(Place place, Real ZV, Projection projection) {
+        if (!fitsSlot(projection.PX) || !fitsSlot(projection.PY)) return;
+        Slot& slot = slots_[place.index];
+        slot.ZV = ZV;
+        slot.PX = static_cast<std::int16_t>(projection.PX);
+        slot.PY = static_cast<std::int16_t>(projection.PY);
+        set(projectionKnown_, place.index);
+    }
     void remember(Place place, TurnedPosition turned) {
         slots_[place.index].turnedXV = turned.XV;
         slots_[place.index].turnedYV = turned.YV;

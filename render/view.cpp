@@ -59,6 +59,14 @@ Real tilt(NumericFaults& faults, const View& view, Real YV, Real ZV) {
 
 }  // namespace
 
+ViewConstants programViewConstants(NumericFaults& faults) {
+    ViewConstants view;
+    view.PI = storeReal(faults, 3.1416);
+    view.A1 = storeReal(faults, divide(faults, Extended(30) * Extended(view.PI), 180));
+    view.A2 = storeReal(faults, Extended(1.2) * Extended(view.A1));
+    return view;
+}
+
 View makeView(const ViewConstants& constants, NumericFaults& faults) {
     View view;
     view.constants = constants;

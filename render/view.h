@@ -23,6 +23,12 @@ struct ViewConstants {
     Real PI = 0, A1 = 0, A2 = 0;
 };
 
+// The constants the driver sets: PI = 3.1416, A1 = 30 x PI / 180 and
+// A2 = 1.2 x A1. Here beside the view, which alone uses them, so that what
+// the build works out for the program's view (render/built/) is worked out
+// by the same code.
+ViewConstants programViewConstants(NumericFaults& faults);
+
 struct LandscapePoint {
     Real XV = 0, YV = 0, ZV = 0;
 };

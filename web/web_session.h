@@ -12,6 +12,7 @@
 
 #include "program/program_end.h"
 #include "program/run_state.h"
+#include "render/built/built_projections.h"
 #include "web/replay_platform.h"
 
 namespace landscape {
@@ -26,7 +27,11 @@ enum class Display {
 
 class WebSession {
 public:
-    WebSession() { start(); }
+    // Its table starts with what the build worked out, as a run's own does.
+    WebSession() {
+        takeBuiltProjections(projections_);
+        start();
+    }
 
     // Forgets every key and runs the program up to its first wait.
     void start();

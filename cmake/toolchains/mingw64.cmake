@@ -20,3 +20,5 @@ set(LANDSCAPE_LIBPNG_FROM_SOURCE ON CACHE BOOL "")
 set(LANDSCAPE_GTEST_SOURCE /usr/src/googletest CACHE PATH "")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine)
+# The emulator is a script: what it starts the programs with.
+set(LANDSCAPE_EMULATOR_NEEDS wine)

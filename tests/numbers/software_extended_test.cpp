@@ -26,8 +26,8 @@ Soft bits(std::uint16_t signExponent, std::uint64_t significand) {
 
 ::testing::AssertionResult hasBits(Soft x, std::uint16_t signExponent, std::uint64_t significand) {
     if (x.signAndExponent() == signExponent && x.significandBits() == significand) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hex << x.signAndExponent() << ':' << x.significandBits() << " instead of "
-                                         << signExponent << ':' << significand;
+    return ::testing::AssertionFailure() << std::hex << x.signAndExponent() << ':' << x.significandBits()
+                                         << " instead of " << signExponent << ':' << significand;
 }
 
 std::string bitsOfText(Soft x) {
@@ -79,6 +79,51 @@ TEST(SoftwareExtendedTest, RoundingTiesAndTheEndsOfTheRange) {
     for (const Case& c : cases) EXPECT_TRUE(hasBits(c.result, c.signExponent, c.significand)) << c.what;
 }
 
+// The value is kept unpacked; its bits are made again on asking. Every kind
+// of encoding the format has comes back as it went in, and orders as its
+// value does.
+TEST(SoftwareExtendedTest, EveryKindOfEncodingComesBackAsItWentIn) {
+    struct Encoding {
+        const char* what;
+        std::uint16_t signExponent;
+        std::uint64_t significand;
+    };
+    const Encoding encodings[] = {
+        {"+0", 0, 0},
+        {"-0", 0x8000, 0},
+        {"the smallest subnormal", 0, 1},
+        {"the largest subnormal", 0, ~0ull >> 1},
+        {"a negative subnormal", 0x8000, 0x0000123456789ABCu},
+        {"the smallest normal", 1, top},
+        {"one", 0x3FFF, top},
+        {"the largest finite, negative", 0xFFFE, ~0ull},
+        {"+infinity", 0x7FFF, top},
+        {"-infinity", 0xFFFF, top},
+        {"the default NaN", 0xFFFF, 0xC000000000000000u},
+        {"a quiet NaN with a payload", 0x7FFF, 0xC000000000001234u},
+        {"a signalling NaN", 0x7FFF, top | 1},
+    };
+    for (const Encoding& e : encodings) {
+        EXPECT_TRUE(hasBits(bits(e.signExponent, e.significand), e.signExponent, e.significand)) << e.what;
+    }
+    const Soft ordered[] = {Soft::infinity(true),
+                            bits(0xFFFE, ~0ull),
+                            -1,
+                            bits(0x8000, 1),
+                            0,
+                            bits(0, 1),
+                            bits(0, ~0ull >> 1),
+                            bits(1, top),
+                            1,
+                            bits(0x7FFE, ~0ull),
+                            Soft::infinity(false)};
+    for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
+        EXPECT_TRUE(ordered[i] < ordered[i + 1]) << bitsOfText(ordered[i]) << " < " << bitsOfText(ordered[i + 1]);
+        EXPECT_FALSE(ordered[i + 1] <= ordered[i]);
+    }
+    EXPECT_TRUE(Soft(0) == Soft(-0.0) && !(Soft(0) < Soft(-0.0)) && !(Soft(-0.0) < Soft(0)));
+}
+
 TEST(SoftwareExtendedTest, InvalidOperationsGiveTheNaNAndDivisionByZeroAnInfinity) {
     const Soft infinity = Soft::infinity(false), zero = 0;
     for (Soft nan : {infinity - infinity, -infinity + infinity, zero * infinity, Soft::quotient(zero, zero),
@@ -108,9 +153,15 @@ TEST(SoftwareExtendedTest, RealsAndWholeNumbersRoundTiesToEven) {
     EXPECT_EQ(bitCast<std::uint32_t>(Soft(-0.0).toFloat()), 0x80000000u);
     EXPECT_EQ(Soft::fromWhole((1ull << 53) + 1).toDouble(), 0x1p53);      // tie to even, down
     EXPECT_EQ(Soft::fromWhole((1ull << 53) + 3).toDouble(), 0x1p53 + 4);  // tie to even, up
-    const std::pair<double, std::int32_t> whole[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.5, 0}, {0.5, 0},
-                                                     {2147483647.49, 2147483647}, {2147483647.5, INT32_MIN},
-                                                     {-2147483648.5, -2147483647 - 1}, {-2147483649.0, INT32_MIN},
+    const std::pair<double, std::int32_t> whole[] = {{2.5, 2},
+                                                     {3.5, 4},
+                                                     {-2.5, -2},
+                                                     {-0.5, 0},
+                                                     {0.5, 0},
+                                                     {2147483647.49, 2147483647},
+                                                     {2147483647.5, INT32_MIN},
+                                                     {-2147483648.5, -2147483647 - 1},
+                                                     {-2147483649.0, INT32_MIN},
                                                      {1e300, INT32_MIN}};
     for (auto [x, expected] : whole) EXPECT_EQ(Soft(x).roundToInt32(), expected) << x;
 }

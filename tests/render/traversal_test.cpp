@@ -99,8 +99,9 @@ TEST(GridWalkTest, TheFlatTriangleIsThreeCornersJoinedBySeaLines) {
 
 // Every run draws with one table, prepared before the first and kept from
 // landscape to landscape; each grid is drawn again with no table and with
-// an empty one. All three pictures are the same.
-TEST(DrawingTableTest, NoTableAnEmptyOneAndAKeptOneDrawTheSamePicture) {
+// an empty one, and the run again with a table of its own, which starts
+// with what the build worked out. All four pictures are the same.
+TEST(DrawingTableTest, NoTableAnEmptyOneAKeptOneAndTheBuiltOneDrawTheSamePicture) {
     const struct {
         const char* seed;
         const char* levels;
@@ -121,6 +122,10 @@ TEST(DrawingTableTest, NoTableAnEmptyOneAndAKeptOneDrawTheSamePicture) {
         GridProjections empty;
         EXPECT_EQ(drawn(run.grid, nullptr).pixels, run.graphics.pixels) << "seed " << r.seed << " levels " << r.levels;
         EXPECT_EQ(drawn(run.grid, &empty).pixels, run.graphics.pixels) << "seed " << r.seed << " levels " << r.levels;
+        ScriptedPlatform again({r.seed, r.levels});
+        RunState own(again);
+        ASSERT_EQ(runProgram(own).kind, ProgramEnd::Kind::Normal) << r.seed;
+        EXPECT_EQ(own.graphics.pixels, run.graphics.pixels) << "seed " << r.seed << " levels " << r.levels;
     }
 }
 

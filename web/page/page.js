@@ -180,9 +180,28 @@
     textContext.putImageData(image, 0, 0);
   }
 
+  // The picture's own pixels, W x H, on a canvas of that size that is never
+  // shown; made once its size is known.
+  let source = null;
+  function pictureSource() {
+    if (!source) {
+      const canvas = document.createElement('canvas');
+      canvas.width = sizes.pictureWidth;
+      canvas.height = sizes.pictureHeight;
+      const context = canvas.getContext('2d');
+      const image = context.createImageData(canvas.width, canvas.height);
+      source = { canvas, context, image, pixels: new Uint32Array(image.data.buffer) };
+    }
+    return source;
+  }
+
   // W x H' for H' = the shown height: each pixel K wide, and output row r
   // shows picture row floor(r * H / H'K), the shape the picture has on its
-  // 4:3 display.
+  // 4:3 display. The picture goes onto its own canvas as it is; each of its
+  // rows is then drawn onto the shown canvas as a strip K times as wide and
+  // as many rows high as the shape gives it, without smoothing: whole
+  // scales, which every browser copies pixel for pixel, and no script for
+  // each pixel shown.
   function drawPicture() {
     const { pictureWidth, pictureHeight, shownHeight } = sizes;
     const { ratio, whole } = fittingScale(pictureWidth, shownHeight);
@@ -194,23 +213,17 @@
       pictureCanvas.height = height;
     }
     place(pictureCanvas, whole / scale, ratio);
-    const source = program.HEAPU8.subarray(program._landscape_pixels(),
-                                           program._landscape_pixels() + pictureWidth * pictureHeight);
-    const image = pictureContext.createImageData(width, height);
-    const pixels = new Uint32Array(image.data.buffer);
-    let madeRow = -1;
-    for (let r = 0; r < height; ++r) {
-      const sourceRow = Math.floor(r * pictureHeight / height);
-      if (sourceRow === madeRow) {
-        pixels.copyWithin(r * width, (r - 1) * width, r * width);
-        continue;
-      }
-      madeRow = sourceRow;
-      for (let c = 0; c < width; ++c) {
-        pixels[r * width + c] = palette[source[sourceRow * pictureWidth + Math.floor(c / scale)]];
-      }
+    const indexes = program.HEAPU8.subarray(program._landscape_pixels(),
+                                            program._landscape_pixels() + pictureWidth * pictureHeight);
+    const { canvas, context, image, pixels } = pictureSource();
+    for (let at = 0; at < pixels.length; ++at) pixels[at] = palette[indexes[at]];
+    context.putImageData(image, 0, 0);
+    pictureContext.imageSmoothingEnabled = false;
+    for (let row = 0; row < pictureHeight; ++row) {
+      const top = Math.ceil(row * height / pictureHeight);
+      const bottom = Math.ceil((row + 1) * height / pictureHeight);
+      if (bottom > top) pictureContext.drawImage(canvas, 0, row, pictureWidth, 1, 0, top, width, bottom - top);
     }
-    pictureContext.putImageData(image, 0, 0);
   }
 
   // The page itself, as the address bar has it, without a link's answers.
