@@ -8,7 +8,6 @@ namespace landscape {
 namespace {
 
 using Guesses = KnownPointReader::Guesses;
-constexpr Integer largestSide = KnownPointReader::largestSide;
 
 Guesses guessesFor(const View& view) {
     NumericFaults faults;  // the view's own angle: nothing faults
@@ -121,10 +120,10 @@ std::vector<std::uint8_t> encodeKnownPoints(const View& view, std::span<const Kn
     if (points.size() != static_cast<std::size_t>(knownPointCount)) return {};
     using Value = KnownPointReader::Value;
     const Guesses guesses = guessesFor(view);
-    const GridPositions positions(largestSide);
+    const GridPositions positions(knownGridSide);
     std::array<std::vector<std::int64_t>, KnownPointReader::valueCount> distances;
     std::size_t index = 0;
-    for (Integer X = 0; X <= largestSide; ++X) {
+    for (Integer X = 0; X <= knownGridSide; ++X) {
         for (Integer Y = 0; Y <= X; ++Y, ++index) {
             const KnownPoint& point = points[index];
             const TurnedPosition turn = guessTurn(guesses, positions, X, Y);
@@ -164,7 +163,7 @@ std::vector<std::uint8_t> encodeKnownPoints(const View& view, std::span<const Kn
 }
 
 KnownPointReader::KnownPointReader(const View& view, std::span<const std::uint8_t> bytes)
-    : guesses_(guessesFor(view)), positions_(largestSide) {
+    : guesses_(guessesFor(view)), positions_(knownGridSide) {
     std::size_t at = 0;
     std::array<std::size_t, valueCount> exceptionBytes{};
     for (int value = 0; value < valueCount; ++value) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "render/grid_positions.h"
+#include "render/grid_projections.h"
 #include "render/view.h"
 
 namespace landscape {
@@ -30,9 +31,11 @@ struct KnownPoint {
     Projection onTheSea;
 };
 
-// The points of the largest grid (side 128) in the order of their places:
-// X from 0 to 128, and Y from 0 to X for each.
-constexpr int knownPointCount = 129 * 130 / 2;
+// The points of the largest grid in the order of their places in a table
+// (GridProjections::placeOf): X from 0 to the side, and Y from 0 to X for
+// each.
+constexpr Integer knownGridSide = GridProjections::largestSide;
+constexpr int knownPointCount = (knownGridSide + 1) * (knownGridSide + 2) / 2;
 
 // The bytes for `points` (knownPointCount of them), made for `view`.
 std::vector<std::uint8_t> encodeKnownPoints(const View& view, std::span<const KnownPoint> points);
@@ -45,7 +48,6 @@ public:
     // The next point, or nothing once all are read (or none can be).
     std::optional<KnownPoint> next();
 
-    static constexpr Integer largestSide = 128;
     // The four values of a point, each kept on its own in the bytes.
     enum Value { turnedXV, turnedYV, seaPX, seaPY, valueCount };
     // What the guesses are made from: the view's scales, the turn's cosine

@@ -12,30 +12,16 @@ View programView() {
     return makeView(programViewConstants(faults), faults);
 }
 
-// Each point read, with its place, to `take`; the maker read them back
-// before it wrote them.
-template <class Take>
-void readBuiltPoints(const View& view, Take take) {
-    KnownPointReader reader(view, std::span<const std::uint8_t>(built::knownPoints, built::knownPointsSize));
-    for (int index = 0; const std::optional<KnownPoint> point = reader.next(); ++index) {
-        take(GridProjections::Place{index}, *point);
-    }
-}
-
 }  // namespace
 
 void takeBuiltProjections(GridProjections& projections) {
     const View view = programView();
     projections.takeView(view);
-    readBuiltPoints(view, [&](GridProjections::Place place, const KnownPoint& point) {
-        projections.know(place, point.turned, point.onTheSea);
-    });
-}
-
-std::vector<KnownPoint> builtKnownPoints() {
-    std::vector<KnownPoint> points;
-    readBuiltPoints(programView(), [&](GridProjections::Place, const KnownPoint& point) { points.push_back(point); });
-    return points;
+    // The maker read the points back before it wrote them.
+    KnownPointReader reader(view, std::span<const std::uint8_t>(built::knownPoints, built::knownPointsSize));
+    for (int index = 0; const std::optional<KnownPoint> point = reader.next(); ++index) {
+        projections.know(GridProjections::Place{index}, point->turned, point->onTheSea);
+    }
 }
 
 }  // namespace landscape

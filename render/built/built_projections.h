@@ -8,8 +8,6 @@
 // later one. A build that could not run the maker (a cross build without
 // its emulator) keeps none, and the table works everything out itself.
 
-#include <vector>
-
 #include "render/grid_projections.h"
 #include "render/known_points.h"
 
@@ -18,8 +16,5 @@ namespace landscape {
 // Makes `projections` the table of the program's view, and tells it every
 // point the build worked out.
 void takeBuiltProjections(GridProjections& projections);
-
-// The same points, place by place; none where the build kept none.
-std::vector<KnownPoint> builtKnownPoints();
 
 }  // namespace landscape

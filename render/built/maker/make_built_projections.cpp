@@ -20,8 +20,8 @@ using namespace landscape;
 
 std::vector<KnownPoint> workedOut(const View& view, NumericFaults& faults) {
     std::vector<KnownPoint> points;
-    const GridPositions positions(128);
-    for (Integer X = 0; X <= 128; ++X) {
+    const GridPositions positions(knownGridSide);
+    for (Integer X = 0; X <= knownGridSide; ++X) {
         for (Integer Y = 0; Y <= X; ++Y) {
             const LandscapePosition at = positions.at(faults, X, Y);
             const TurnedPosition turned = turnPosition(view, at.XV, at.YV, faults);

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "numbers/bit_cast.h"
+#include "render/built/built_projections_data.h"
 #include "render/grid_positions.h"
 
 namespace landscape {
@@ -15,11 +19,15 @@ namespace {
 bool same(Real a, Real b) { return bitCast<std::uint32_t>(a) == bitCast<std::uint32_t>(b); }
 
 TEST(BuiltProjectionsTest, EveryPointIsWhatTheViewGivesAtRunTime) {
-    const std::vector<KnownPoint> points = builtKnownPoints();
-    if (points.empty()) GTEST_SKIP() << "this build keeps no table (-DLANDSCAPE_BUILT_PROJECTIONS=OFF, or no emulator)";
-    ASSERT_EQ(points.size(), static_cast<std::size_t>(knownPointCount));
+    if (built::knownPointsSize == 0) {
+        GTEST_SKIP() << "this build keeps no table (-DLANDSCAPE_BUILT_PROJECTIONS=OFF, or no emulator)";
+    }
     NumericFaults faults;
     const View view = makeView(programViewConstants(faults), faults);
+    KnownPointReader reader(view, std::span<const std::uint8_t>(built::knownPoints, built::knownPointsSize));
+    std::vector<KnownPoint> points;
+    while (const std::optional<KnownPoint> point = reader.next()) points.push_back(*point);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(knownPointCount));
     const GridPositions positions(128);
     std::size_t index = 0;
     for (Integer X = 0; X <= 128; ++X) {
