@@ -88,9 +88,10 @@ void growAndDrawFirst(benchmark::State& state) {
 BENCHMARK(growAndDrawFirst)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // The same after the work the interactive program does while the seed is
-// typed (prepareToDraw into the run's fresh table, not timed): what Enter at
-// the level prompt starts in a new process. Timed by the thread's own CPU
-// clock.
+// typed (prepareToDraw into the run's own table, not timed; where the build
+// worked out the turned grid, the table holds it already and the
+// preparation finds little to do): what Enter at the level prompt starts in
+// a new process. Timed by the thread's own CPU clock.
 void growAndDrawPrepared(benchmark::State& state) {
     const std::string levels = std::to_string(state.range(0));
     double seconds = 0;
