@@ -143,6 +143,13 @@
     place(textCanvas, fits < ratio ? fits : whole, ratio);
   }
 
+  // The text screen's character codes, row by row, where the program keeps
+  // them.
+  function textCodes() {
+    const at = program._landscape_text();
+    return program.HEAPU8.subarray(at, at + sizes.rows * sizes.columns);
+  }
+
   function drawText(blank) {
     fitText();
     const { columns, rows } = sizes;
@@ -150,7 +157,7 @@
     const pixels = new Uint32Array(image.data.buffer);
     const [foreground, background] = textColours;
     pixels.fill(background);
-    const codes = program.HEAPU8.subarray(program._landscape_text(), program._landscape_text() + rows * columns);
+    const codes = textCodes();
     const lineWidth = columns * cellWidth;
     if (!blank) {
       for (let row = 0; row < rows; ++row) {
@@ -250,7 +257,7 @@
   // in is not read again at every key.
   function screenRows() {
     const { columns, rows } = sizes;
-    const codes = program.HEAPU8.subarray(program._landscape_text(), program._landscape_text() + rows * columns);
+    const codes = textCodes();
     const lines = [];
     for (let row = 0; row < rows; ++row) {
       lines.push(String.fromCharCode(...codes.subarray(row * columns, (row + 1) * columns)).trimEnd());
@@ -291,11 +298,17 @@
     requestAnimationFrame(() => setTimeout(work, 0));
   }
 
+  // A display that is, or just was, a run's picture, with the answers that
+  // drew it: the link, the downloads and the picture's name are its.
+  function showsPicture(display, lines) {
+    return lines.length >= 2 && (display === 'picture' || display === 'ended-blank');
+  }
+
   function describe() {
     if (!program) return;
     const display = body.dataset.display;
     const lines = answers();
-    if (lines.length >= 2 && (display === 'picture' || display === 'ended-blank')) {
+    if (showsPicture(display, lines)) {
       showAddress(pictureLink(lines));
       pictureCanvas.setAttribute('aria-label', pictureName(lines));
     }
@@ -310,7 +323,7 @@
     const display = program.UTF8ToString(program._landscape_display());
     body.dataset.display = display;
     const lines = answers();
-    const withPicture = lines.length >= 2 && (display === 'picture' || display === 'ended-blank');
+    const withPicture = showsPicture(display, lines);
     // The bar first: the screens are fitted into the room it leaves.
     bar.hidden = !(withPicture || display === 'ended-text');
     for (const id of ['link', 'copy', 'png', 'mesh']) document.getElementById(id).hidden = !withPicture;
