@@ -127,6 +127,20 @@ async function readText(page) {
   return { rows, cursor };
 }
 
+// The text screen as the program holds it, for the picture, which hides
+// the text canvas: 25 rows of the characters the font shows (trailing
+// blanks dropped), as readText reads them.
+async function heldText(page) {
+  const codes = await page.evaluate(() => Array.from(window.landscapePage.textCodes()));
+  const rows = [];
+  for (let row = 0; row < 25; ++row) {
+    const line = codes.slice(row * 80, (row + 1) * 80);
+    assert.ok(line.every((code) => code >= 32 && code <= 126), `row ${row + 1}: a character the font does not show`);
+    rows.push(String.fromCharCode(...line).replace(/ +$/, ''));
+  }
+  return { rows };
+}
+
 // Every pixel of the picture canvas against the native PNG: 320K x 240K,
 // output row r from picture row floor(r * 200 / 240K).
 async function checkPicture(page, png, what) {
@@ -186,7 +200,7 @@ async function checkRun(page, seed, levels, what) {
   const expected = native(seed, levels);
   const shown = await waitForDisplay(page, 'picture', 'ended-text');
   assert.strictEqual(shown, expected.png ? 'picture' : 'ended-text', `${what}: shows ${shown}`);
-  const text = await readText(page);
+  const text = shown === 'picture' ? await heldText(page) : await readText(page);
   assert.deepStrictEqual(text.rows, expected.rows, `${what}: text rows`);
   if (expected.png) {
     await checkPicture(page, expected.png, what);

@@ -328,9 +328,9 @@
     bar.hidden = !(withPicture || display === 'ended-text');
     for (const id of ['link', 'copy', 'png', 'mesh']) document.getElementById(id).hidden = !withPicture;
     if (withPicture) linkField.value = pictureLink(lines);
-    // The text canvas keeps the text screen as it stood when the picture
-    // replaced it.
-    drawText(display === 'ended-blank');
+    // Under the picture the text canvas is hidden, and not drawn: whatever
+    // follows the picture draws it again (blank after a key, or the text).
+    if (display !== 'picture') drawText(display === 'ended-blank');
     if (display === 'picture') {
       const drawStart = performance.now();
       drawPicture();
@@ -621,7 +621,8 @@
 
   window.addEventListener('resize', () => { if (program) show(); });
 
-  // For the tests: the downloads' bytes as the buttons would save them.
+  // For the tests: the downloads' bytes as the buttons would save them, and
+  // the text screen's codes, which the picture hides.
   function downloadBytes(size) {
     const at = program._landscape_download();
     return program.HEAPU8.slice(at, at + size);
@@ -629,6 +630,7 @@
   window.landscapePage = {
     png: () => downloadBytes(program._landscape_make_png()),
     mesh: () => downloadBytes(program._landscape_make_mesh()),
+    textCodes: () => textCodes().slice(),
     fileName,
   };
 
