@@ -3,20 +3,20 @@
 // worker that knows them by name and by content, and the whole page in one
 // file (landscape.html) that opens from the disk.
 //
-//   node make_site.js PAGE_FOLDER PROGRAM_FOLDER SITE_FOLDER
-// The site folder is replaced whole once everything is written.
+//   node make_site.js PAGE_FOLDER PROGRAM_FOLDER SITE_FOLDER PAGE_FILE...
+// PAGE_FILEs: the page's own files in PAGE_FOLDER (the build lists them);
+// its service-worker.js there is the worker's template. The site folder, a
+// folder of the build's own, is replaced whole once everything is written.
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 
-const [pageFolder, programFolder, site] = process.argv.slice(2);
-if (!pageFolder || !programFolder || !site) {
-  console.error('usage: node make_site.js PAGE_FOLDER PROGRAM_FOLDER SITE_FOLDER');
+const [pageFolder, programFolder, site, ...pageFiles] = process.argv.slice(2);
+if (!pageFolder || !programFolder || !site || pageFiles.length === 0) {
+  console.error('usage: node make_site.js PAGE_FOLDER PROGRAM_FOLDER SITE_FOLDER PAGE_FILE...');
   process.exit(2);
 }
 
-const pageFiles = ['index.html', 'page.js', 'page.css', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-                   'Lat15-Terminus16.psf', 'FONT-LICENSE.txt'];
 const programFiles = ['landscape-web.js', 'landscape-web.wasm'];
 
 function read(folder, name) {
