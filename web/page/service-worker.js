@@ -7,8 +7,11 @@ const build = 'BUILD';   // the build writes the name of its files' contents her
 const files = ['FILES'];  // and the list of the page's files here
 const cacheName = `landscape-${build}`;
 
+// Fetched past the browser's HTTP cache, which could still hold an earlier
+// build's files under their names.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(['./', ...files])).then(() => self.skipWaiting()));
+  const requests = ['./', ...files].map((name) => new Request(name, { cache: 'reload' }));
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
