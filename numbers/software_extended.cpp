@@ -51,11 +51,6 @@ void alignRight(std::uint64_t significand, int shift, std::uint64_t& high, std::
     }
 }
 
-// Without a branch: which of two operands is the larger is as good as random.
-bool magnitudeBelow(const Parts& a, const Parts& b) {
-    return (a.exponent < b.exponent) | ((a.exponent == b.exponent) & (a.significand < b.significand));
-}
-
 }  // namespace
 
 // Below the normal range fewer bits are kept; past it the value is infinite.

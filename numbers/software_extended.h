@@ -101,11 +101,8 @@ public:
     // every result, and the tests hold the two to the same bits.
     [[gnu::always_inline]] static constexpr SoftwareExtended pack(bool negative, int exponent, std::uint64_t high,
                                                                   std::uint64_t low) {
-        const int biased = exponent + 63 + exponentBias;
-        const std::uint64_t rounded = high + roundsUp(high, low);
-        if ((rounded != 0) & (biased > 0) & (biased < maxBiasedExponent)) {
-            return SoftwareExtended(negative, rounded, exponent);
-        }
+        SoftwareExtended result;
+        if (roundsInNormalRange(negative, exponent, high, low, result)) return result;
         return packAnywhere(negative, exponent, high, low);
     }
     static SoftwareExtended packAnywhere(bool negative, int exponent, std::uint64_t high, std::uint64_t low);
@@ -128,11 +125,8 @@ public:
         high = (high << below) | (low >> 63 & below);
         low <<= below;
         const int exponent = a.exponent_ + b.exponent_ + 64 - static_cast<int>(below);
-        const int biased = exponent + 63 + exponentBias;
-        const std::uint64_t rounded = high + roundsUp(high, low);
-        if ((rounded != 0) & (biased > 0) & (biased < maxBiasedExponent)) {
-            return SoftwareExtended(negative, rounded, exponent);
-        }
+        SoftwareExtended result;
+        if (roundsInNormalRange(negative, exponent, high, low, result)) return result;
         return productOfAny(a, b, exponent, high, low);
     }
     friend constexpr SoftwareExtended operator-(SoftwareExtended a) {
@@ -196,6 +190,24 @@ private:
 
     constexpr Parts ordinaryParts() const { return {negative_, significand_, exponent_}; }
 
+    // pack's rounding where the result lies in the normal range, as nearly
+    // every one does: true, with the result in `result`; false where it
+    // does not (or the significand carried out of its 64 bits), and
+    // `result` is to be ignored.
+    [[gnu::always_inline]] static constexpr bool roundsInNormalRange(bool negative, int exponent, std::uint64_t high,
+                                                                     std::uint64_t low, SoftwareExtended& result) {
+        const int biased = exponent + 63 + exponentBias;
+        const std::uint64_t rounded = high + roundsUp(high, low);
+        result = SoftwareExtended(negative, rounded, exponent);
+        return (rounded != 0) & (biased > 0) & (biased < maxBiasedExponent);
+    }
+
+    // Without a branch: which of two operands is the larger is as good as
+    // random.
+    static constexpr bool magnitudeBelow(const Parts& a, const Parts& b) {
+        return (a.exponent < b.exponent) | ((a.exponent == b.exponent) & (a.significand < b.significand));
+    }
+
     // 1 when high + low / 2^64 rounds up to the next whole number, to
     // nearest with ties to even: `low` over a half, or a half and high odd
     // (high's last bit then makes `low` over a half).
@@ -240,8 +252,7 @@ private:
     // operand is the larger is as good as random: they are ordered without
     // a branch.
     [[gnu::always_inline]] static SoftwareExtended sum(SoftwareExtended a, SoftwareExtended b) {
-        const bool aBelow =
-            (a.exponent_ < b.exponent_) | ((a.exponent_ == b.exponent_) & (a.significand_ < b.significand_));
+        const bool aBelow = magnitudeBelow(a.ordinaryParts(), b.ordinaryParts());
         const SoftwareExtended large = aBelow ? b : a, small = aBelow ? a : b;
         const int shift = large.exponent_ - small.exponent_;
         const bool aOrdinary = a.ordinary(), bOrdinary = b.ordinary();
