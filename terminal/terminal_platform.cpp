@@ -109,11 +109,7 @@ void TerminalPlatform::collectInput(KeyQueue& keys, bool& breakRequest) {
 void TerminalPlatform::waitForInput() {
     // Signals first: taking them in empties the wake pipe, so a break noted
     // here must end the wait before it starts, or nothing would end it.
-    noteSignals();
-    if (repaintDue_) {
-        repaint();
-        return;
-    }
+    if (repaintIfDue()) return;
     if (!typed_.empty() || breakPending_ || suspendPending_ || inputOver()) return;
     flush();
     prepareRoomForPicture();
@@ -126,19 +122,13 @@ void TerminalPlatform::waitForInput() {
     if (ready[0]) input_.readAvailable(events);
     input_.expireEscape(events);
     take(events);
-    noteSignals();
-    if (repaintDue_) repaint();
+    repaintIfDue();
 }
 
 void TerminalPlatform::present(const Screens& screens) {
     presented_.emplace(screens);
     noteSignals();
-    paint(screens);
-    if (screens.graphics.showing) {
-        writePicture();
-    } else {
-        flush();
-    }
+    show(screens);
 }
 
 void TerminalPlatform::restoreStartMode(const Screens& screens) {
@@ -189,8 +179,7 @@ void TerminalPlatform::suspendIfAsked() {
     suspendPending_ = false;
     flush();
     suspendProcess();
-    noteSignals();
-    if (repaintDue_) repaint();
+    repaintIfDue();
 }
 
 // Takes in the signals that came; what they ask for is done by the next
@@ -212,25 +201,26 @@ void TerminalPlatform::forgetIfLost() {
     graphics_.forget();
 }
 
-// The screens presented last, as they stand now: they stay where they are
-// until the terminal is given back.
-void TerminalPlatform::repaint() {
-    if (!presented_) return;
-    paint(*presented_);
-    if (presented_->graphics.showing) {
-        writePicture();
-    } else {
-        flush();
-    }
+// Takes in the signals and, after a resize or a resume, shows the screens
+// presented last as they stand now: they stay where they are until the
+// terminal is given back. True when a repaint was due.
+bool TerminalPlatform::repaintIfDue() {
+    noteSignals();
+    if (!repaintDue_) return false;
+    if (presented_) show(*presented_);
+    return true;
 }
 
-void TerminalPlatform::paint(const Screens& screens) {
+// The picture is written so that a break can stop it, the text whole.
+void TerminalPlatform::show(const Screens& screens) {
     forgetIfLost();
     repaintDue_ = false;
     if (screens.graphics.showing) {
         graphics_.paint(screens.graphics, size_, out_);
+        writePicture();
     } else {
         text_.paint(screens.text, size_, out_);
+        flush();
     }
 }
 

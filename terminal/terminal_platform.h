@@ -57,8 +57,8 @@ private:
     void suspendIfAsked();
     void noteSignals();
     void forgetIfLost();
-    void repaint();
-    void paint(const Screens& screens);
+    bool repaintIfDue();
+    void show(const Screens& screens);
     void flush() { write(out_); }
     void write(std::string& bytes);
     void writePicture();
