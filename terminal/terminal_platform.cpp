@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "terminal/abilities/method_probe.h"
 #include "terminal/bytes/escape_sequences.h"
 #include "terminal/bytes/signals.h"
 #include "terminal/bytes/tty.h"
@@ -58,13 +57,7 @@ void TerminalPlatform::chooseAbilities(const DetectionPlan& plan, Start& start, 
     DetectionReplies replies;
     if (plan.sendQueries) {
         std::vector<InputEvent> typedMeanwhile;
-        // SIGINT, the break from outside, is noted as breakPending_ and ends
-        // the probe at once, as a typed break does.
-        const BreakWatch breakWatch{signalWakeFd(), [this] {
-                                        noteSignals();
-                                        return breakPending_;
-                                    }};
-        replies = probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile, breakWatch);
+        replies = probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile, breakWatch());
         take(typedMeanwhile);
     }
     std::optional<TmuxFacts> tmux;
@@ -258,14 +251,19 @@ bool TerminalPlatform::pictureInterrupted() {
     return breakPending_ || input_.ended();
 }
 
+// SIGINT, the break from outside, is noted as breakPending_ and ends a wait
+// for the terminal's answers at once, as a typed break does.
+BreakWatch TerminalPlatform::breakWatch() {
+    return {signalWakeFd(), [this] {
+                noteSignals();
+                return breakPending_;
+            }};
+}
+
 // Once the terminal (tmux) answers, it has taken everything written before.
 void TerminalPlatform::awaitTerminalAnswer() {
     std::vector<InputEvent> typedMeanwhile;
-    const BreakWatch breakWatch{signalWakeFd(), [this] {
-                                    noteSignals();
-                                    return breakPending_;
-                                }};
-    awaitTerminal(input_, outputFd_, typedMeanwhile, breakWatch);
+    awaitTerminal(input_, outputFd_, typedMeanwhile, breakWatch());
     take(typedMeanwhile);
 }
 
