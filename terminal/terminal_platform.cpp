@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "terminal/abilities/method_probe.h"
 #include "terminal/bytes/escape_sequences.h"
 #include "terminal/bytes/signals.h"
 #include "terminal/bytes/tty.h"
@@ -58,13 +57,7 @@ void TerminalPlatform::chooseAbilities(const DetectionPlan& plan, Start& start, 
     DetectionReplies replies;
     if (plan.sendQueries) {
         std::vector<InputEvent> typedMeanwhile;
-        // SIGINT, the break from outside, is noted as breakPending_ and ends
-        // the probe at once, as a typed break does.
-        const BreakWatch breakWatch{signalWakeFd(), [this] {
-                                        noteSignals();
-                                        return breakPending_;
-                                    }};
-        replies = probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile, breakWatch);
+        replies = probeTerminal(input_, outputFd_, !plan.decided, typedMeanwhile, breakWatch());
         take(typedMeanwhile);
     }
     std::optional<TmuxFacts> tmux;
@@ -109,11 +102,7 @@ void TerminalPlatform::collectInput(KeyQueue& keys, bool& breakRequest) {
 void TerminalPlatform::waitForInput() {
     // Signals first: taking them in empties the wake pipe, so a break noted
     // here must end the wait before it starts, or nothing would end it.
-    noteSignals();
-    if (repaintDue_) {
-        repaint();
-        return;
-    }
+    if (repaintIfDue()) return;
     if (!typed_.empty() || breakPending_ || suspendPending_ || inputOver()) return;
     flush();
     prepareRoomForPicture();
@@ -126,19 +115,13 @@ void TerminalPlatform::waitForInput() {
     if (ready[0]) input_.readAvailable(events);
     input_.expireEscape(events);
     take(events);
-    noteSignals();
-    if (repaintDue_) repaint();
+    repaintIfDue();
 }
 
 void TerminalPlatform::present(const Screens& screens) {
     presented_.emplace(screens);
     noteSignals();
-    paint(screens);
-    if (screens.graphics.showing) {
-        writePicture();
-    } else {
-        flush();
-    }
+    show(screens);
 }
 
 void TerminalPlatform::restoreStartMode(const Screens& screens) {
@@ -189,8 +172,7 @@ void TerminalPlatform::suspendIfAsked() {
     suspendPending_ = false;
     flush();
     suspendProcess();
-    noteSignals();
-    if (repaintDue_) repaint();
+    repaintIfDue();
 }
 
 // Takes in the signals that came; what they ask for is done by the next
@@ -212,25 +194,26 @@ void TerminalPlatform::forgetIfLost() {
     graphics_.forget();
 }
 
-// The screens presented last, as they stand now: they stay where they are
-// until the terminal is given back.
-void TerminalPlatform::repaint() {
-    if (!presented_) return;
-    paint(*presented_);
-    if (presented_->graphics.showing) {
-        writePicture();
-    } else {
-        flush();
-    }
+// Takes in the signals and, after a resize or a resume, shows the screens
+// presented last as they stand now: they stay where they are until the
+// terminal is given back. True when a repaint was due.
+bool TerminalPlatform::repaintIfDue() {
+    noteSignals();
+    if (!repaintDue_) return false;
+    if (presented_) show(*presented_);
+    return true;
 }
 
-void TerminalPlatform::paint(const Screens& screens) {
+// The picture is written so that a break can stop it, the text whole.
+void TerminalPlatform::show(const Screens& screens) {
     forgetIfLost();
     repaintDue_ = false;
     if (screens.graphics.showing) {
         graphics_.paint(screens.graphics, size_, out_);
+        writePicture();
     } else {
         text_.paint(screens.text, size_, out_);
+        flush();
     }
 }
 
@@ -268,14 +251,19 @@ bool TerminalPlatform::pictureInterrupted() {
     return breakPending_ || input_.ended();
 }
 
+// SIGINT, the break from outside, is noted as breakPending_ and ends a wait
+// for the terminal's answers at once, as a typed break does.
+BreakWatch TerminalPlatform::breakWatch() {
+    return {signalWakeFd(), [this] {
+                noteSignals();
+                return breakPending_;
+            }};
+}
+
 // Once the terminal (tmux) answers, it has taken everything written before.
 void TerminalPlatform::awaitTerminalAnswer() {
     std::vector<InputEvent> typedMeanwhile;
-    const BreakWatch breakWatch{signalWakeFd(), [this] {
-                                    noteSignals();
-                                    return breakPending_;
-                                }};
-    awaitTerminal(input_, outputFd_, typedMeanwhile, breakWatch);
+    awaitTerminal(input_, outputFd_, typedMeanwhile, breakWatch());
     take(typedMeanwhile);
 }
 

@@ -10,6 +10,7 @@
 
 #include "screens/platform.h"
 #include "terminal/abilities/detect.h"
+#include "terminal/abilities/method_probe.h"
 #include "terminal/abilities/tmux_pane.h"
 #include "terminal/bytes/terminal_input.h"
 #include "terminal/graphics_view.h"
@@ -57,12 +58,13 @@ private:
     void suspendIfAsked();
     void noteSignals();
     void forgetIfLost();
-    void repaint();
-    void paint(const Screens& screens);
+    bool repaintIfDue();
+    void show(const Screens& screens);
     void flush() { write(out_); }
     void write(std::string& bytes);
     void writePicture();
     bool pictureInterrupted();
+    BreakWatch breakWatch();
     void awaitTerminalAnswer();
     std::optional<PanePlace> locateTmuxPane();
     void repaintTmuxWindow();

@@ -75,12 +75,10 @@ DetectionReplies probeTerminal(TerminalInput& input, int outputFd, bool askKitty
     return replies;
 }
 
-bool awaitTerminal(TerminalInput& input, int outputFd, std::vector<InputEvent>& typedMeanwhile,
+void awaitTerminal(TerminalInput& input, int outputFd, std::vector<InputEvent>& typedMeanwhile,
                    const BreakWatch& breakWatch) {
     DetectionReplies replies;
-    const bool asked =
-        askRound(std::string(sequence::primaryAttributesQuery), input, outputFd, replies, typedMeanwhile, breakWatch);
-    return asked && replies.complete();
+    askRound(std::string(sequence::primaryAttributesQuery), input, outputFd, replies, typedMeanwhile, breakWatch);
 }
 
 }  // namespace landscape::terminal

@@ -29,8 +29,8 @@ DetectionReplies probeTerminal(TerminalInput& input, int outputFd, bool askKitty
 // Asks the primary device attributes and waits for the answer, up to the
 // reply timeout: whoever answers (tmux, for one) has then taken everything
 // written before. Keys typed meanwhile go to `typedMeanwhile`; a break
-// ends the wait. False when no answer came.
-bool awaitTerminal(TerminalInput& input, int outputFd, std::vector<InputEvent>& typedMeanwhile,
+// ends the wait.
+void awaitTerminal(TerminalInput& input, int outputFd, std::vector<InputEvent>& typedMeanwhile,
                    const BreakWatch& breakWatch = {});
 
 }  // namespace landscape::terminal

@@ -38,20 +38,21 @@ struct TerminalState {
 TerminalState state;
 bool atexitRegistered = false;
 
-// One step of a full write: true while the write should go on.
-bool writeSome(int fd, const char*& data, std::size_t& size, bool& failed) {
+// What one write to a terminal came to.
+enum class WriteStep { Progress, Full, Failed };
+
+// One write of what is left; Progress also after an interrupted call, which
+// is simply made again.
+WriteStep writeSome(int fd, const char*& data, std::size_t& size) {
     const ssize_t written = write(fd, data, size);
     if (written > 0) {
         data += written;
         size -= static_cast<std::size_t>(written);
-        return true;
+        return WriteStep::Progress;
     }
-    if (written < 0 && errno == EINTR) return true;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(fd)) {
-        return true;
-    }
-    failed = true;
-    return false;
+    if (written < 0 && errno == EINTR) return WriteStep::Progress;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return WriteStep::Full;
+    return WriteStep::Failed;  // an error, or a descriptor that took nothing
 }
 
 termios makeRawModes(const termios& start) {
@@ -84,10 +85,11 @@ void restoreAtExit() { restoreTerminal(); }
 bool writeAll(int fd, std::string_view data) {
     const char* next = data.data();
     std::size_t left = data.size();
-    bool failed = false;
-    while (left > 0 && writeSome(fd, next, left, failed)) {
+    while (left > 0) {
+        const WriteStep step = writeSome(fd, next, left);
+        if (step == WriteStep::Failed || (step == WriteStep::Full && !waitUntilWritable(fd))) return false;
     }
-    return !failed;
+    return true;
 }
 
 void copyInto(char* room, std::size_t roomSize, volatile std::sig_atomic_t& length, std::string_view bytes) {
@@ -108,15 +110,7 @@ bool writeFully(int fd, std::string_view data) {
 
 bool writeFullyUnlessChanged(int fd, std::string_view data,
                              const volatile std::sig_atomic_t* generation) {
-    const std::sig_atomic_t start = *generation;
-    const char* next = data.data();
-    std::size_t left = data.size();
-    bool failed = false;
-    state.writing = 1;
-    while (left > 0 && *generation == start && writeSome(fd, next, left, failed)) {
-    }
-    state.writing = 0;
-    return !failed;
+    return writeUnlessInterrupted(fd, data, generation, {}) != WriteEnd::Failed;
 }
 
 WriteEnd writeUnlessInterrupted(int fd, std::string_view data, const volatile std::sig_atomic_t* generation,
@@ -127,24 +121,14 @@ WriteEnd writeUnlessInterrupted(int fd, std::string_view data, const volatile st
     WriteEnd end = WriteEnd::Complete;
     state.writing = 1;
     while (left > 0 && *generation == start) {
-        const ssize_t written = write(fd, next, left);
-        if (written > 0) {
-            next += written;
-            left -= static_cast<std::size_t>(written);
-            continue;
-        }
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+        const WriteStep step = writeSome(fd, next, left);
+        if (step == WriteStep::Progress) continue;
+        bool readable = false;
+        if (step == WriteStep::Failed || !waitUntilWritableOrReadable(fd, watch.watched, watch.count, readable)) {
             end = WriteEnd::Failed;
             break;
         }
-        bool ready[2] = {false, false};
-        const int count = watch.count < 2 ? watch.count : 2;
-        if (!waitUntilWritableOrReadable(fd, watch.watched, ready, count)) {
-            end = WriteEnd::Failed;
-            break;
-        }
-        if ((ready[0] || ready[1]) && watch.interrupted && watch.interrupted()) {
+        if (readable && watch.interrupted && watch.interrupted()) {
             end = WriteEnd::Interrupted;
             break;
         }

@@ -44,8 +44,9 @@ bool writeFullyUnlessChanged(int fd, std::string_view data, const volatile std::
 // What ended writeUnlessInterrupted.
 enum class WriteEnd { Complete, Interrupted, Failed };
 
-// How a write hears of what may interrupt it: `watched` (the input, the
-// signal pipe) became readable, and `interrupted` then says whether to stop.
+// How a write hears of what may interrupt it: one of `watched` (the input,
+// the signal pipe) became readable, and `interrupted`, which reads them
+// without blocking, then says whether to stop.
 struct WriteWatch {
     const int* watched = nullptr;
     int count = 0;

@@ -34,34 +34,35 @@ int waitUntilReadable(const int* fds, bool* ready, int count, int timeoutMillise
     return result;
 }
 
-bool waitUntilWritable(int fd) { return waitUntilWritableOrReadable(fd, nullptr, nullptr, 0); }
+bool waitUntilWritable(int fd) {
+    bool readable = false;
+    return waitUntilWritableOrReadable(fd, nullptr, 0, readable);
+}
 
-bool waitUntilWritableOrReadable(int fd, const int* watched, bool* ready, int count) {
+bool waitUntilWritableOrReadable(int fd, const int* watched, int count, bool& readable) {
+    readable = false;
     if (fd < 0 || fd >= FD_SETSIZE) return false;
     for (int i = 0; i < count; ++i) {
-        ready[i] = false;
         if (watched[i] >= FD_SETSIZE) return false;
     }
     for (;;) {
-        fd_set writable, readable;
+        fd_set writable, readableSet;
         FD_ZERO(&writable);
-        FD_ZERO(&readable);
+        FD_ZERO(&readableSet);
         FD_SET(fd, &writable);
         int highest = fd;
         for (int i = 0; i < count; ++i) {
             if (watched[i] < 0) continue;
-            FD_SET(watched[i], &readable);
+            FD_SET(watched[i], &readableSet);
             if (watched[i] > highest) highest = watched[i];
         }
-        const int result = select(highest + 1, &readable, &writable, nullptr, nullptr);
+        const int result = select(highest + 1, &readableSet, &writable, nullptr, nullptr);
         if (result < 0 && errno != EINTR) return false;
         if (result <= 0) continue;
-        bool anyReadable = false;
         for (int i = 0; i < count; ++i) {
-            ready[i] = watched[i] >= 0 && FD_ISSET(watched[i], &readable);
-            anyReadable = anyReadable || ready[i];
+            readable = readable || (watched[i] >= 0 && FD_ISSET(watched[i], &readableSet));
         }
-        if (anyReadable || FD_ISSET(fd, &writable)) return true;
+        if (readable || FD_ISSET(fd, &writable)) return true;
     }
 }
 

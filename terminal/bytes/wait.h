@@ -15,8 +15,8 @@ int waitUntilReadable(const int* fds, bool* ready, int count, int timeoutMillise
 bool waitUntilWritable(int fd);
 
 // Waits until `fd` takes more output or one of `watched` (-1 entries are
-// left out) can be read; sets ready[i] for each readable one. False when
-// `fd` never will take more.
-bool waitUntilWritableOrReadable(int fd, const int* watched, bool* ready, int count);
+// left out) can be read; `readable` says whether one can. False when `fd`
+// never will take more.
+bool waitUntilWritableOrReadable(int fd, const int* watched, int count, bool& readable);
 
 }  // namespace landscape::terminal

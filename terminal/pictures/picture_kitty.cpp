@@ -37,24 +37,14 @@ void appendCommand(std::string& out, const std::string& keys, std::string_view p
     out += sequence::stringTerminator;
 }
 
-}  // namespace
-
-PixelArea kittyPictureArea(const TerminalSize& size) {
-    const CellArea cells = fitPictureCells(size);
-    if (cells.columns == 0) return {};
+// The pixels of `cells` in a window of `size`, within the largest PNG.
+PixelArea pictureArea(const CellArea& cells, const TerminalSize& size) {
     const CellPixelSize cell = cellPixelSize(size);
-    return {std::min(cells.columns * cell.width, kittyWidest), std::min(cells.rows * cell.height, kittyTallest)};
+    return {std::min(cells.columns * cell.width, maxPngWidth), std::min(cells.rows * cell.height, maxPngHeight)};
 }
 
-std::string kittyShowPicture(const GraphicsScreen& screen, const TerminalSize& size) {
-    if (fitPictureCells(size).columns == 0) return "";
-    const PixelArea area = kittyPictureArea(size);
-    return kittyShowPng(encodePng(screen, area.width, area.height), size);
-}
-
-std::string kittyShowPng(const std::vector<std::uint8_t>& png, const TerminalSize& size) {
-    const CellArea cells = fitPictureCells(size);
-    if (cells.columns == 0) return "";
+// The PNG sent and placed on `cells`, in chunks the protocol takes.
+std::string showPngOn(const std::vector<std::uint8_t>& png, const CellArea& cells) {
     const std::string data = base64(png);
     const std::string_view all(data);
     // C=1 keeps the cursor where it is, so the picture never scrolls the screen.
@@ -69,6 +59,27 @@ std::string kittyShowPng(const std::vector<std::uint8_t>& png, const TerminalSiz
                       all.substr(offset, kittyChunkBytes));
     }
     return out;
+}
+
+}  // namespace
+
+PixelArea kittyPictureArea(const TerminalSize& size) {
+    const CellArea cells = fitPictureCells(size);
+    if (cells.columns == 0) return {};
+    return pictureArea(cells, size);
+}
+
+std::string kittyShowPicture(const GraphicsScreen& screen, const TerminalSize& size) {
+    const CellArea cells = fitPictureCells(size);
+    if (cells.columns == 0) return "";
+    const PixelArea area = pictureArea(cells, size);
+    return showPngOn(encodePng(screen, area.width, area.height), cells);
+}
+
+std::string kittyShowPng(const std::vector<std::uint8_t>& png, const TerminalSize& size) {
+    const CellArea cells = fitPictureCells(size);
+    if (cells.columns == 0) return "";
+    return showPngOn(png, cells);
 }
 
 std::string kittyRemovePicture() {

@@ -21,12 +21,9 @@ inline constexpr int kittyPictureId = 7301;
 // The protocol's limit for the base64 data of one escape sequence.
 inline constexpr std::size_t kittyChunkBytes = 4096;
 
-// The largest image sent; a larger block of cells is left to the terminal to fill.
-inline constexpr int kittyWidest = 8 * GraphicsScreen::width;
-inline constexpr int kittyTallest = 8 * GraphicsScreen::shownHeight;
-
 // The image's size in `size`: the pixels of the block of cells it is
-// placed on (fitPictureCells), within kittyWidest x kittyTallest.
+// placed on (fitPictureCells), within the largest PNG (maxPngWidth x
+// maxPngHeight); a larger block of cells is left to the terminal to fill.
 PixelArea kittyPictureArea(const TerminalSize& size);
 
 // Cursor home, then the picture at the largest 4:3 block of cells above the

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -81,6 +82,41 @@ TEST(WriteFullyUnlessChanged, DropsTheRestOnceTheGenerationMoves) {
     close(ends[0]);
     EXPECT_GE(received.size(), 4096u);
     EXPECT_LT(received.size(), data.size());
+}
+
+// A full pipe and a readable watched descriptor: the write asks whether to
+// stop, and stops only when told to.
+TEST(WriteUnlessInterrupted, StopsWhileFullOnlyWhenTheWatchSaysSo) {
+    for (const bool stop : {true, false}) {
+        int ends[2], watched[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(pipe(watched), 0);
+        fcntl(ends[1], F_SETFL, O_NONBLOCK);
+        ASSERT_EQ(fcntl(ends[1], F_SETPIPE_SZ, 4096), 4096);
+        ASSERT_EQ(write(watched[1], "k", 1), 1);
+        const std::string data(100000, 'x');
+        volatile std::sig_atomic_t generation = 0;
+        std::atomic<int> asked = 0;
+        std::string received;
+        std::thread reader([&] {
+            // Room comes only once the write has waited and asked.
+            while (asked == 0) std::this_thread::yield();
+            char chunk[4096];
+            ssize_t n;
+            while ((n = read(ends[0], chunk, sizeof chunk)) > 0) received.append(chunk, n);
+        });
+        const WriteWatch watch{&watched[0], 1, [&] {
+                                   ++asked;
+                                   return stop;
+                               }};
+        const WriteEnd end = writeUnlessInterrupted(ends[1], data, &generation, watch);
+        close(ends[1]);
+        reader.join();
+        EXPECT_EQ(end, stop ? WriteEnd::Interrupted : WriteEnd::Complete);
+        EXPECT_GE(asked, 1);
+        EXPECT_EQ(received.size() < data.size(), stop);
+        for (const int fd : {ends[0], watched[0], watched[1]}) close(fd);
+    }
 }
 
 // A pseudo-terminal whose slave side stands in for the program's terminal.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "image/png_image.h"
 #include "terminal/pictures/picture_layout.h"
 #include "tests/support/picture_png_decoder.h"
 #include "tests/support/picture_test_screens.h"
@@ -71,8 +72,8 @@ TEST(KittyPicture, SendsTheScreenAsPngOfTheSizeOfTheFourByThreeCellsItIsPlacedOn
             ASSERT_TRUE(png.has_value());
             const auto image = testing::decodePng(*png);
             ASSERT_TRUE(image.has_value());
-            ASSERT_EQ(image->width, std::min(columns * cell.width, kittyWidest));
-            ASSERT_EQ(image->height, std::min(rows * cell.height, kittyTallest));
+            ASSERT_EQ(image->width, std::min(columns * cell.width, maxPngWidth));
+            ASSERT_EQ(image->height, std::min(rows * cell.height, maxPngHeight));
             std::vector<std::uint8_t> expected;
             for (int y = 0; y < image->height; ++y) {
                 for (int x = 0; x < image->width; ++x)
