@@ -248,7 +248,6 @@ public:
     ~InPlace() override {
         closeQuietly(fd_);
         if (folder_ >= 0) removeMadeFile(folder_, name_, made_);
-        signal_cleanup::forget(made_.cleanupEntry);
         closeQuietly(folder_);
     }
 
