@@ -183,7 +183,7 @@ public:
     }
     // A new file: nothing at the name yet.
     Replacement(int folder, std::string name, Temporary temporary)
-        : folder_(folder), name_(std::move(name)), temporary_(std::move(temporary)), newFile_(true) {
+        : folder_(folder), name_(std::move(name)), temporary_(std::move(temporary)) {
         setPlace();
     }
     ~Replacement() override {
@@ -202,7 +202,7 @@ public:
         return std::nullopt;
     }
     std::optional<std::string> place(std::string_view) override {
-        if (newFile_ && temporary_.name.empty() && linkNewFile()) return finished();
+        if (newFile() && temporary_.name.empty() && linkNewFile()) return finished();
         if (temporary_.name.empty()) {
             if (const int error = nameTemporary(folder_, name_, temporary_, 0)) return reasonOf(error);
         }
@@ -211,6 +211,8 @@ public:
     }
 
 private:
+    // Nothing lay at the name when it was opened.
+    bool newFile() const { return !file_; }
     void setPlace() {
         if (const auto folder = identityOfDescriptor(folder_)) place_ = PlaceKey{*folder, name_};
     }
@@ -231,7 +233,6 @@ private:
     std::string name_;
     Temporary temporary_;
     MadeByOpen made_;
-    bool newFile_ = false;
 };
 
 // A file written into itself once every output is complete.
