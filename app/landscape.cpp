@@ -1,14 +1,12 @@
 // landscape: grows a random fractal landscape and draws it, on an
 // interactive terminal. For batch use there is landscape-render.
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 
+#include "app/command_line/answer.h"
 #include "app/command_line/landscape_options.h"
 #include "numbers/extended.h"
 #include "program/driver.h"
@@ -21,19 +19,11 @@
 
 namespace {
 
-// The answer's text on standard output; a write that fails (a full device,
-// a closed stream, a broken pipe) is told in one line, as landscape-render
-// tells it, and the status is 1.
+// The answer's text on standard output; a write that fails makes the status 1.
 int give(const landscape::CommandLineAnswer& answer) {
     if (!answer.error.empty()) std::fprintf(stderr, "%s\n", answer.error.c_str());
     if (answer.output.empty()) return answer.status;
-    std::signal(SIGPIPE, SIG_IGN);  // the write fails instead, and says why
-    errno = 0;
-    const bool written = std::fwrite(answer.output.data(), 1, answer.output.size(), stdout) == answer.output.size();
-    if (std::fflush(stdout) == 0 && written) return answer.status;
-    std::fprintf(stderr, "landscape: cannot write %s to standard output: %s\n", answer.option.c_str(),
-                 std::strerror(errno ? errno : EIO));
-    return 1;
+    return landscape::writeAnswer("landscape", answer.option, answer.output) ? answer.status : 1;
 }
 
 }  // namespace

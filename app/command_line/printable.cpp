@@ -1,6 +1,9 @@
 #include "app/command_line/printable.h"
 
 #include <cstdint>
+#include <optional>
+
+#include "utf8/lead_byte.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -8,9 +11,9 @@
 
 #include <cstdio>
 #else
-#include <langinfo.h>
+#include <cstdlib>
 
-#include <clocale>
+#include "utf8/locale_utf8.h"
 #endif
 
 namespace landscape {
@@ -28,31 +31,18 @@ bool harmful(std::uint32_t c) {
 std::size_t characterAt(std::string_view text, std::uint32_t& c) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t lead = byte(0);
-    std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;  // the second byte's range
     if (lead < 0x80) {
         c = lead;
         return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
     }
+    const std::optional<Utf8Lead> expected = utf8Lead(lead);
+    if (!expected) return 0;
+    const std::size_t length = static_cast<std::size_t>(expected->continuationBytes) + 1;
     if (text.size() < length) return 0;
+    c = lead & (0x7F >> length);  // the lead's own bits
     for (std::size_t i = 1; i < length; ++i) {
         const std::uint8_t next = byte(i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
+        if (next < (i == 1 ? expected->secondLow : 0x80) || next > (i == 1 ? expected->secondHigh : 0xBF)) return 0;
         c = c << 6 | (next & 0x3F);
     }
     return length;
@@ -65,14 +55,7 @@ bool environmentShowsUtf8() {
     const HANDLE error = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
     return !GetConsoleMode(error, &mode) || GetConsoleOutputCP() == CP_UTF8;
 #else
-    // setlocale with "" takes the locale from the environment; the program's
-    // own is put back, so that nothing else changes.
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    const std::string previous = current ? current : "C";
-    if (!std::setlocale(LC_CTYPE, "")) return false;
-    const std::string_view codeset = nl_langinfo(CODESET);
-    std::setlocale(LC_CTYPE, previous.c_str());
-    return codeset == "UTF-8" || codeset == "utf8" || codeset == "UTF8";
+    return localeIsUtf8([](const char* name) { return std::getenv(name); });
 #endif
 }
 

@@ -18,6 +18,10 @@
 namespace landscape::output_system {
 namespace {
 
+std::string descriptorEntry(std::string_view descriptors, int fd) {
+    return std::string(descriptors) + "/" + decimal(fd);
+}
+
 // A regular file found in its folder: the folder stays open, so that the
 // file is replaced where it lay however the path's links change meanwhile.
 struct FilePlace {
@@ -31,7 +35,7 @@ struct FilePlace {
 std::optional<FilePlace> placeOf(int fd, const struct stat& reached, const std::string& path) {
     std::string where;
     char link[PATH_MAX + 1];
-    const ssize_t length = ::readlink(("/proc/self/fd/" + decimal(fd)).c_str(), link, PATH_MAX);
+    const ssize_t length = ::readlink(descriptorEntry(ownDescriptors, fd).c_str(), link, PATH_MAX);
     if (length > 0 && link[0] == '/') {
         where.assign(link, static_cast<std::size_t>(length));
     } else if (char* resolved = ::realpath(path.c_str(), nullptr)) {
@@ -54,8 +58,9 @@ std::optional<FilePlace> placeOf(int fd, const struct stat& reached, const std::
 bool folderRefuses(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 // A temporary file in `folder`: unnamed where the file system allows it
-// (O_TMPFILE), so that nothing is left behind whatever ends the process,
-// else hidden, named after the file and this process.
+// (O_TMPFILE) and it can be named later, so that nothing is left behind
+// whatever ends the process, else hidden, named after the file and this
+// process.
 struct Temporary {
     int fd = -1;
     std::string name;  // empty while it has none
@@ -65,8 +70,12 @@ struct Temporary {
 int openUnnamed(int folder, mode_t mode) {
 #ifdef O_TMPFILE
     const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    // Not every file system or kernel has unnamed files.
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    if (fd >= 0) {
+        if (unnamedFileCanBeNamed(fd)) return fd;
+        ::close(fd);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return fd;  // not every file system or kernel has unnamed files
+    }
 #else
     (void)folder;
     (void)mode;
@@ -89,7 +98,7 @@ void rememberForSignals(int folder, Temporary& temporary) {
 // Gives the unnamed file open as `fd` the name `name` in `folder`: through
 // /proc, or with the privilege to link a descriptor.
 bool linkUnnamed(int fd, int folder, const std::string& name) {
-    if (::linkat(AT_FDCWD, ("/proc/self/fd/" + decimal(fd)).c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, descriptorEntry(ownDescriptors, fd).c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
 #ifdef AT_EMPTY_PATH
     if (errno != EEXIST) return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
@@ -174,7 +183,7 @@ public:
     }
     // A new file: nothing at the name yet.
     Replacement(int folder, std::string name, Temporary temporary)
-        : folder_(folder), name_(std::move(name)), temporary_(std::move(temporary)), newFile_(true) {
+        : folder_(folder), name_(std::move(name)), temporary_(std::move(temporary)) {
         setPlace();
     }
     ~Replacement() override {
@@ -193,7 +202,7 @@ public:
         return std::nullopt;
     }
     std::optional<std::string> place(std::string_view) override {
-        if (newFile_ && temporary_.name.empty() && linkNewFile()) return finished();
+        if (newFile() && temporary_.name.empty() && linkNewFile()) return finished();
         if (temporary_.name.empty()) {
             if (const int error = nameTemporary(folder_, name_, temporary_, 0)) return reasonOf(error);
         }
@@ -202,6 +211,8 @@ public:
     }
 
 private:
+    // Nothing lay at the name when it was opened.
+    bool newFile() const { return !file_; }
     void setPlace() {
         if (const auto folder = identityOfDescriptor(folder_)) place_ = PlaceKey{*folder, name_};
     }
@@ -222,7 +233,6 @@ private:
     std::string name_;
     Temporary temporary_;
     MadeByOpen made_;
-    bool newFile_ = false;
 };
 
 // A file written into itself once every output is complete.
@@ -239,7 +249,6 @@ public:
     ~InPlace() override {
         closeQuietly(fd_);
         if (folder_ >= 0) removeMadeFile(folder_, name_, made_);
-        signal_cleanup::forget(made_.cleanupEntry);
         closeQuietly(folder_);
     }
 
@@ -281,6 +290,11 @@ private:
 };
 
 }  // namespace
+
+bool unnamedFileCanBeNamed(int fd, std::string_view descriptors) {
+    struct stat entry {};
+    return ::fstatat(AT_FDCWD, descriptorEntry(descriptors, fd).c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
 std::unique_ptr<Opened> openNewFile(const std::string& path, std::string& reason) {
     auto [folderPath, name] = splitPath(path);

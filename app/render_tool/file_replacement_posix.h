@@ -8,10 +8,20 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/render_tool/output_system.h"
 
 namespace landscape::output_system {
+
+// The system's record of this process's descriptors (Linux's /proc).
+constexpr std::string_view ownDescriptors = "/proc/self/fd";
+
+// Whether the unnamed file (O_TMPFILE) open as `fd` can be given a name
+// through its entry among `descriptors`. Without one, only the privilege
+// to link a descriptor itself could name it (CAP_DAC_READ_SEARCH before
+// Linux 6.10): the temporary is then a named one instead.
+bool unnamedFileCanBeNamed(int fd, std::string_view descriptors = ownDescriptors);
 
 // A path that names nothing yet: the folder, as the path leads to it, takes
 // the new file. Nothing, with `reason` set, when it cannot.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line/answer.h"
 #include "app/render_tool/options.h"
 #include "app/render_tool/output_set.h"
 #include "formats/mesh.h"
@@ -99,16 +100,8 @@ int runWith(const RenderOptions& options) {
 }
 
 // --help and --version: their text on standard output.
-int answer(const char* option, std::string_view text) {
-    OutputSet output({OutputSet::Request{option, "-"}});
-    auto failure = output.deliver(option, [&](TextBuffer& out) { out << text; });
-    if (!failure) {
-        const auto failures = output.finish();
-        if (!failures.empty()) failure = failures.front();
-    }
-    if (!failure) return 0;
-    report(*failure);
-    return 1;
+int answer(std::string_view option, std::string_view text) {
+    return writeAnswer("landscape-render", option, text) ? 0 : 1;
 }
 
 }  // namespace

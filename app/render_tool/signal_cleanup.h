@@ -20,7 +20,9 @@ void install();
 // name is still the file (`device`, `file`): a number for forget(), or -1
 // when every place is taken (the file is then not covered).
 int remember(int folder, const std::string& name, dev_t device, ino_t file);
-void forget(int entry);
+// The entry no longer the file's, and `entry` made -1: remember() may hand
+// the same number out again, and a second forget() must not drop that.
+void forget(int& entry);
 
 }  // namespace landscape::signal_cleanup
 

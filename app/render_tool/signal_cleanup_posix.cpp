@@ -91,8 +91,9 @@ int remember(int folder, const std::string& name, dev_t device, ino_t file) {
     return -1;
 }
 
-void forget(int entry) {
+void forget(int& entry) {
     if (entry >= 0 && entry < static_cast<int>(std::size(entries))) entries[entry].inUse = 0;
+    entry = -1;
 }
 
 }  // namespace landscape::signal_cleanup

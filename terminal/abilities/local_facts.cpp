@@ -1,56 +1,9 @@
 #include "terminal/abilities/local_facts.h"
 
-#include <langinfo.h>
-
-#include <clocale>
-#include <string>
-#include <string_view>
-
 #include "terminal/abilities/terminfo.h"
+#include "utf8/locale_utf8.h"
 
 namespace landscape::terminal {
-namespace {
-
-bool sameIgnoringCaseAndDashes(std::string_view codeset, std::string_view name) {
-    std::string plain;
-    for (char c : codeset) {
-        if (c == '-' || c == '_') continue;
-        plain += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return plain == name;
-}
-
-// The locale the variables name, as setlocale picks it: LC_ALL, LC_CTYPE, LANG.
-std::string_view namedLocale(const EnvironmentLookup& environment) {
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = environment(name);
-        if (value && *value) return value;
-    }
-    return "C";
-}
-
-// A locale this system does not have still says what the terminal shows
-// by its name (en_US.UTF-8 where only C.UTF-8 is installed).
-bool namedUtf8(std::string_view locale) {
-    const std::size_t dot = locale.find('.');
-    if (dot == std::string_view::npos) return false;
-    return sameIgnoringCaseAndDashes(locale.substr(dot + 1, locale.find('@', dot) - dot - 1), "UTF8");
-}
-
-// The character set of the user's locale: setlocale with "" takes it from
-// the environment. The program's own locale is put back, so that nothing
-// else changes.
-bool localeIsUtf8(const EnvironmentLookup& environment) {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    const std::string previous = current ? current : "C";
-    if (!std::setlocale(LC_CTYPE, "")) return namedUtf8(namedLocale(environment));
-    const char* codeset = nl_langinfo(CODESET);
-    const bool utf8 = codeset && sameIgnoringCaseAndDashes(codeset, "UTF8");
-    std::setlocale(LC_CTYPE, previous.c_str());
-    return utf8;
-}
-
-}  // namespace
 
 LocalFacts readLocalFacts(const EnvironmentLookup& environment) {
     LocalFacts facts;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "terminal/bytes/tuning.h"
+#include "utf8/lead_byte.h"
 
 namespace landscape::terminal {
 namespace {
@@ -144,22 +145,6 @@ std::optional<InputEvent> eventOfSequence(std::string_view body, unsigned char f
     }
     if (!key) return std::nullopt;
     return keyEvent(Keystroke::extended(*key));
-}
-
-struct Utf8Lead {
-    int continuationBytes;
-    unsigned char secondLow, secondHigh;  // excludes overlong forms, surrogates, > U+10FFFF
-};
-
-std::optional<Utf8Lead> utf8Lead(unsigned char byte) {
-    if (byte >= 0xc2 && byte <= 0xdf) return Utf8Lead{1, 0x80, 0xbf};
-    if (byte == 0xe0) return Utf8Lead{2, 0xa0, 0xbf};
-    if (byte == 0xed) return Utf8Lead{2, 0x80, 0x9f};
-    if (byte >= 0xe1 && byte <= 0xef) return Utf8Lead{2, 0x80, 0xbf};
-    if (byte == 0xf0) return Utf8Lead{3, 0x90, 0xbf};
-    if (byte == 0xf4) return Utf8Lead{3, 0x80, 0x8f};
-    if (byte >= 0xf1 && byte <= 0xf3) return Utf8Lead{3, 0x80, 0xbf};
-    return std::nullopt;
 }
 
 }  // namespace

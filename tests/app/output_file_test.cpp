@@ -13,8 +13,11 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+
+#include "app/render_tool/file_replacement_posix.h"
 #endif
 
 namespace landscape {
@@ -300,6 +303,20 @@ TEST_F(OutputFileTest, WhatTheUserMayNotDoIsDoneAsTheShellWouldOrRefused) {
         EXPECT_FALSE(fs::exists(newInClosed));
     }
 }
+
+#ifdef O_TMPFILE
+// An unnamed temporary is kept only where its /proc entry can name it: a
+// user without /proc (before Linux 6.10) could give it no name at all.
+TEST_F(OutputFileTest, AnUnnamedTemporaryIsKeptOnlyWhereItsProcEntryCanNameIt) {
+    const int fd = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) GTEST_SKIP() << "no unnamed files here: " << std::strerror(errno);
+    fs::create_directory(folder_ / "empty");
+    EXPECT_TRUE(output_system::unnamedFileCanBeNamed(fd));
+    EXPECT_FALSE(output_system::unnamedFileCanBeNamed(fd, (folder_ / "none").string())) << "no /proc";
+    EXPECT_FALSE(output_system::unnamedFileCanBeNamed(fd, (folder_ / "empty").string())) << "an empty /proc";
+    ::close(fd);
+}
+#endif
 #endif
 
 }  // namespace

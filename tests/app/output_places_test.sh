@@ -70,12 +70,13 @@ if [ "$system" = posix ]; then
     fail "the dangling link's file was not made"
 
   # A message keeps a name's letters where the locale shows them, and
-  # never a control: '?' for each of their bytes.
-  for locale in C.UTF-8 C; do
+  # never a control: '?' for each of their bytes. A locale the system does
+  # not have (en_US.UTF-8 where only C.UTF-8 is) says so by its name.
+  for locale in C.UTF-8 en_US.UTF-8 de_DE.ISO-8859-1 C; do
     LC_ALL=$locale run --heights "$work/März"$'\u202e'"/h" 2>"$work/err"
     case $locale in
-      C.UTF-8) expected="März???/h" ;;
-      C) expected="M??rz???/h" ;;
+      *.UTF-8) expected="März???/h" ;;
+      *) expected="M??rz???/h" ;;
     esac
     grep -qF "$expected: No such file or directory" "$work/err" || fail "in $locale: $(cat "$work/err")"
   done

@@ -36,9 +36,14 @@ TEST(SignalCleanup, AnEndingSignalRemovesWhatIsRememberedAndEndsTheProcess) {
             signal_cleanup::remember(dir, ".placed.part", status.st_dev, status.st_ino);
             fs::rename(folder / ".placed.part", folder / "placed");
             std::ofstream(folder / ".placed.part") << "someone else's";
+            // Forgotten, and forgotten again once another file took its entry:
+            // that file stays remembered.
+            int forgotten = signal_cleanup::remember(dir, ".placed.part", status.st_dev, status.st_ino);
+            signal_cleanup::forget(forgotten);
             std::ofstream(folder / ".unfinished.part") << "half";
             stat((folder / ".unfinished.part").c_str(), &status);
             signal_cleanup::remember(dir, ".unfinished.part", status.st_dev, status.st_ino);
+            signal_cleanup::forget(forgotten);
             raise(signal);
             _exit(0);
         }
