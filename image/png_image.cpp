@@ -5,13 +5,15 @@
 
 #include <csetjmp>
 #include <stdexcept>
-#include <string>
 
 #include "screens/palette.h"
 
 namespace landscape {
 
 namespace {
+
+// The messages below name the limits.
+static_assert(maxPngScale == 8 && maxPngWidth == 2560 && maxPngHeight == 1920);
 
 constexpr int bitsPerPixel = 2;
 constexpr int pixelsPerByte = 8 / bitsPerPixel;
@@ -88,17 +90,14 @@ bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int scale) {
-    if (scale < 1 || scale > maxPngScale) {
-        throw std::invalid_argument("PNG scale must be 1 to " + std::to_string(maxPngScale));
-    }
+    if (scale < 1 || scale > maxPngScale) throw std::invalid_argument("PNG scale must be 1 to 8");
     return encodePng(screen, GraphicsScreen::width * scale,
                      scale == 1 ? GraphicsScreen::height : GraphicsScreen::shownHeight * scale);
 }
 
 std::vector<std::uint8_t> encodePng(const GraphicsScreen& screen, int width, int height) {
     if (width < 1 || width > maxPngWidth || height < 1 || height > maxPngHeight) {
-        throw std::invalid_argument("PNG size beyond " + std::to_string(maxPngWidth) + " x " +
-                                    std::to_string(maxPngHeight));
+        throw std::invalid_argument("PNG size beyond 2560 x 1920");
     }
     const std::size_t rowBytes = static_cast<std::size_t>((width + pixelsPerByte - 1) / pixelsPerByte);
     std::vector<int> sourceColumns(static_cast<std::size_t>(width));
